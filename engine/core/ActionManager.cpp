@@ -1,0 +1,145 @@
+#include "engine/core/ActionManager.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ActionManager& ActionManager::instance() {
+    static ActionManager manager;
+    return manager;
+}
+
+ActionManager::Element* ActionManager::elementFor(const Node* target) {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : &elements_[it->second];
+}
+
+const ActionManager::Element* ActionManager::elementFor(const Node* target) const {
+    return const_cast<ActionManager*>(this)->elementFor(target);
+}
+
+void ActionManager::addAction(Action* action, Node* target) {
+    assert(action && target);
+    Element* element = elementFor(target);
+    if (!element) {
+        index_[target] = elements_.size();
+        elements_.push_back({target, {}});
+        element = &elements_.back();
+    }
+    element->actions.emplace_back(action);
+    action->startWithTarget(target);
+}
+
+// Stopped actions keep their slot (with no target) until compact(), so that a frame in
+// progress never sees its lists shift.
+void ActionManager::stopInPlace(RefPtr<Action>& action) {
+    if (!action || !action->getTarget()) return;
+    action->stop();
+    dirty_ = true;
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action || !action->getTarget()) return;
+    if (Element* element = elementFor(action->getTarget()))
+        for (auto& a : element->actions)
+            if (a.get() == action) stopInPlace(a);
+    if (!updating_) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    if (Element* element = elementFor(target)) {
+        for (auto& a : element->actions) {
+            if (a->getTarget() && a->getTag() == tag) {
+                stopInPlace(a);
+                break;
+            }
+        }
+    }
+    if (!updating_) compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    if (Element* element = elementFor(target))
+        for (auto& a : element->actions)
+            stopInPlace(a);
+    if (!updating_) compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (const Element* element = elementFor(target))
+        for (auto& a : element->actions)
+            if (a->getTarget() && a->getTag() == tag) return a.get();
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Element* element = elementFor(target);
+    if (!element) return 0;
+    return std::count_if(element->actions.begin(), element->actions.end(),
+                         [](const RefPtr<Action>& a) { return a->getTarget() != nullptr; });
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    // Only reachable when nothing holds the node any more, so its element holds no reference.
+    Element& element = elements_[it->second];
+    for (auto& a : element.actions)
+        stopInPlace(a);
+    if (!updating_) compact();
+}
+
+void ActionManager::stepTarget(size_t index, float dt) {
+    Node* target = elements_[index].target.get();
+    if (!target->isRunning() || target->isPaused()) return;
+    // Index loops throughout: actions may run new actions, which grows these vectors. The
+    // actions run during the frame take their first step in the next one.
+    size_t count = elements_[index].actions.size();
+    for (size_t i = 0; i < count; ++i) {
+        RefPtr<Action> action = elements_[index].actions[i];
+        if (!action->getTarget()) continue;
+        action->step(dt);
+        if (action->getTarget() && action->isDone()) stopInPlace(elements_[index].actions[i]);
+    }
+}
+
+void ActionManager::update(float dt) {
+    updating_ = true;
+    size_t count = elements_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Copy the target reference: the element vector may grow while actions run.
+        RefPtr<Node> keepAlive = elements_[i].target;
+        stepTarget(i, dt);
+    }
+    updating_ = false;
+    compact();
+}
+
+void ActionManager::compact() {
+    if (!dirty_) return;
+    dirty_ = false;
+    std::vector<Element> kept;
+    kept.reserve(elements_.size());
+    for (Element& element : elements_) {
+        std::erase_if(element.actions, [](const RefPtr<Action>& a) { return !a->getTarget(); });
+        if (!element.actions.empty()) kept.push_back(std::move(element));
+    }
+    // Elements whose last action went release their target here, which may destroy it; the
+    // destructor then calls forgetTarget(), which must find nothing.
+    std::vector<Element> dropped;
+    dropped.swap(elements_);
+    elements_ = std::move(kept);
+    index_.clear();
+    for (size_t i = 0; i < elements_.size(); ++i)
+        index_[elements_[i].target.get()] = i;
+    dropped.clear();
+}
+
+void ActionManager::reset() {
+    for (Element& element : elements_)
+        for (auto& a : element.actions)
+            stopInPlace(a);
+    compact();
+}
+
+} // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/core/Director.h"
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+
+#include <cmath>
+
+namespace engine {
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+// ---------------------------------------------------------------- view and resolution
+
+void Director::setOpenGLView(View* view) {
+    view_ = view;
+    updateDesignResolution();
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    designSize_ = Size(width, height);
+    updateDesignResolution();
+}
+
+void Director::updateDesignResolution() {
+    Size frame = view_ ? view_->getFrameSize() : designSize_;
+    if (frame.width <= 0 || frame.height <= 0) return;
+    // Rounded up, with a little slack so that an exact quotient is not pushed up by rounding.
+    double width = std::ceil(double(frame.width) * designSize_.height / frame.height - 1e-6);
+    visibleSize_ = Size(static_cast<float>(width), designSize_.height);
+}
+
+float Director::getContentScale() const {
+    Size frame = view_ ? view_->getFrameSize() : visibleSize_;
+    return frame.height / visibleSize_.height;
+}
+
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    float scale = getContentScale();
+    Size frame = view_ ? view_->getFrameSize() : visibleSize_;
+    return {viewPoint.x / scale, (frame.height - viewPoint.y) / scale};
+}
+
+Vec2 Director::convertToUI(const Vec2& scenePoint) const {
+    float scale = getContentScale();
+    Size frame = view_ ? view_->getFrameSize() : visibleSize_;
+    return {scenePoint.x * scale, frame.height - scenePoint.y * scale};
+}
+
+// ---------------------------------------------------------------- loop
+
+void Director::mainLoop() {
+    if (!animating_ || ended_) return;
+    setNextScene();
+    float dt = static_cast<float>(animationInterval_);
+    Scheduler::instance().update(dt);
+    ActionManager::instance().update(dt);
+    if (running_) running_->stepSimulation(dt);
+    ++frames_;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    if (running_) running_->visit(renderer, AffineTransform{}, 255, Color3B::WHITE);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Director::runWithScene(Scene* scene) {
+    assert(stack_.empty());
+    pushScene(scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    stack_.emplace_back(scene);
+    next_ = scene;
+    cleanupRunning_ = false;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (stack_.empty()) return runWithScene(scene);
+    stack_.back() = scene;
+    next_ = scene;
+    cleanupRunning_ = true;
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) return end();
+    stack_.pop_back();
+    next_ = stack_.back();
+    cleanupRunning_ = true;
+}
+
+Scene* Director::getRunningScene() const {
+    return running_.get();
+}
+
+void Director::end() {
+    ended_ = true;
+}
+
+void Director::setNextScene() {
+    if (!next_) return;
+    RefPtr<Scene> old = running_;
+    running_ = next_;
+    next_ = nullptr;
+    if (old) {
+        old->onExit();
+        if (cleanupRunning_) old->cleanup();
+    }
+    if (!running_->isRunning()) running_->onEnter();
+    if (sceneChangeListener_) sceneChangeListener_(running_.get());
+}
+
+void Director::finishTransition(Scene* incoming) {
+    RefPtr<Scene> transition = running_;
+    if (!stack_.empty()) stack_.back() = incoming;
+    running_ = incoming;
+    if (transition) {
+        transition->onExit();
+        transition->cleanup();
+    }
+    if (sceneChangeListener_) sceneChangeListener_(incoming);
+}
+
+void Director::reset() {
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_ = nullptr;
+    next_ = nullptr;
+    stack_.clear();
+    ended_ = false;
+    animating_ = true;
+    frames_ = 0;
+    sceneChangeListener_ = nullptr;
+    Scheduler::instance().reset();
+    ActionManager::instance().reset();
+    EventDispatcher::instance().reset();
+    AutoreleasePool::instance().drain();
+}
+
+} // namespace engine

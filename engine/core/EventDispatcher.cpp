@@ -1,0 +1,131 @@
+#include "engine/core/EventDispatcher.h"
+
+#include "engine/core/EventListeners.h"
+#include "engine/core/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool EventListener::isLive() const {
+    return enabled_ && owner_ && owner_->isRunning();
+}
+
+EventDispatcher& EventDispatcher::instance() {
+    static EventDispatcher dispatcher;
+    return dispatcher;
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* owner) {
+    assert(listener && owner && !listener->owner_);
+    listener->owner_ = owner;
+    listeners_.emplace_back(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    for (auto& l : listeners_)
+        if (l.get() == listener) l->owner_ = nullptr;
+    std::erase_if(listeners_, [](const RefPtr<EventListener>& l) { return !l->owner_; });
+}
+
+void EventDispatcher::removeEventListenersForNode(Node* owner) {
+    for (auto& l : listeners_)
+        if (l->owner_ == owner) l->owner_ = nullptr;
+    std::erase_if(listeners_, [](const RefPtr<EventListener>& l) { return !l->owner_; });
+}
+
+std::vector<EventListener*> EventDispatcher::inPriorityOrder() const {
+    std::vector<EventListener*> live;
+    for (auto& l : listeners_)
+        if (l->isLive()) live.push_back(l.get());
+    std::stable_sort(live.begin(), live.end(), [](EventListener* a, EventListener* b) {
+        return Node::isDrawnAfter(a->getOwner(), b->getOwner());
+    });
+    return live;
+}
+
+// ---------------------------------------------------------------- input
+
+void EventDispatcher::touchBegan(int id, const Vec2& viewLocation) {
+    if (!inputEnabled_ || touches_.count(id)) return;
+    TrackedTouch tracked{Touch::create(id, viewLocation), nullptr, false};
+    for (auto& listener : listenersOf<EventListenerTouchOneByOne>()) {
+        if (!listener->isLive() || !listener->onTouchBegan) continue;
+        if (listener->onTouchBegan(tracked.touch.get())) {
+            tracked.claimedBy = listener;
+            tracked.swallowed = listener->swallowTouches;
+            break;
+        }
+    }
+    RefPtr<Touch> touch = tracked.touch;
+    bool swallowed = tracked.swallowed;
+    touches_[id] = std::move(tracked);
+    if (swallowed) return;
+    std::vector<Touch*> group{touch.get()};
+    for (auto& listener : listenersOf<EventListenerTouchAllAtOnce>())
+        if (listener->isLive() && listener->onTouchesBegan) listener->onTouchesBegan(group);
+}
+
+void EventDispatcher::touchMoved(int id, const Vec2& viewLocation) {
+    dispatchLaterPhase(Phase::Moved, id, viewLocation);
+}
+
+void EventDispatcher::touchEnded(int id, const Vec2& viewLocation) {
+    dispatchLaterPhase(Phase::Ended, id, viewLocation);
+}
+
+void EventDispatcher::touchesCancelled() {
+    std::vector<int> ids;
+    for (auto& [id, tracked] : touches_)
+        ids.push_back(id);
+    for (int id : ids)
+        dispatchLaterPhase(Phase::Cancelled, id, touches_[id].touch->getLocationInView());
+}
+
+void EventDispatcher::dispatchLaterPhase(Phase phase, int id, const Vec2& viewLocation) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    TrackedTouch tracked = it->second;
+    if (phase != Phase::Moved) touches_.erase(it);
+    tracked.touch->moveTo(viewLocation);
+    if (auto& claimant = tracked.claimedBy; claimant && claimant->getOwner()) {
+        auto& handler = phase == Phase::Moved   ? claimant->onTouchMoved
+                        : phase == Phase::Ended ? claimant->onTouchEnded
+                                                : claimant->onTouchCancelled;
+        if (handler) handler(tracked.touch.get());
+    }
+    if (!tracked.swallowed) dispatchToAllAtOnce(phase, tracked.touch.get());
+}
+
+void EventDispatcher::dispatchToAllAtOnce(Phase phase, Touch* touch) {
+    std::vector<Touch*> group{touch};
+    for (auto& listener : listenersOf<EventListenerTouchAllAtOnce>()) {
+        if (!listener->isLive()) continue;
+        auto& handler = phase == Phase::Moved   ? listener->onTouchesMoved
+                        : phase == Phase::Ended ? listener->onTouchesEnded
+                                                : listener->onTouchesCancelled;
+        if (handler) handler(group);
+    }
+}
+
+void EventDispatcher::keyPressed(KeyCode key) {
+    if (!inputEnabled_) return;
+    for (auto& listener : listenersOf<EventListenerKeyboard>())
+        if (listener->isLive() && listener->onKeyPressed) listener->onKeyPressed(key);
+}
+
+void EventDispatcher::keyReleased(KeyCode key) {
+    if (!inputEnabled_) return;
+    for (auto& listener : listenersOf<EventListenerKeyboard>())
+        if (listener->isLive() && listener->onKeyReleased) listener->onKeyReleased(key);
+}
+
+void EventDispatcher::reset() {
+    touches_.clear();
+    for (auto& l : listeners_)
+        l->owner_ = nullptr;
+    listeners_.clear();
+    inputEnabled_ = true;
+}
+
+} // namespace engine

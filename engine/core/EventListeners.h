@@ -1,0 +1,42 @@
+#pragma once
+// The kinds of listener the input dispatch knows.
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Touch.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+// Gets every touch that no one-by-one listener has claimed, in groups per event.
+class EventListenerTouchAllAtOnce : public EventListener {
+  public:
+    static EventListenerTouchAllAtOnce* create() {
+        return createAutoreleased<EventListenerTouchAllAtOnce>();
+    }
+    bool init() { return true; }
+    std::function<void(const std::vector<Touch*>&)> onTouchesBegan, onTouchesMoved, onTouchesEnded,
+        onTouchesCancelled;
+};
+
+// Sees each touch as it begins and may claim it by returning true; a claimed touch's later
+// events go to this listener alone, and with swallowTouches no other listener gets it at all.
+class EventListenerTouchOneByOne : public EventListener {
+  public:
+    static EventListenerTouchOneByOne* create() {
+        return createAutoreleased<EventListenerTouchOneByOne>();
+    }
+    bool init() { return true; }
+    bool swallowTouches = true;
+    std::function<bool(Touch*)> onTouchBegan;
+    std::function<void(Touch*)> onTouchMoved, onTouchEnded, onTouchCancelled;
+};
+
+class EventListenerKeyboard : public EventListener {
+  public:
+    static EventListenerKeyboard* create() { return createAutoreleased<EventListenerKeyboard>(); }
+    bool init() { return true; }
+    std::function<void(KeyCode)> onKeyPressed, onKeyReleased;
+};
+
+} // namespace engine

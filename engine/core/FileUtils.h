@@ -1,0 +1,34 @@
+#pragma once
+// Resolves resource names ("res/maps/map1.tmx", "logo.png") against an ordered list of
+// resource roots. Each root is searched as given and then under its "res" folder, so a name
+// may be written with or without the "res/" prefix.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+  public:
+    static FileUtils& instance();
+
+    // Roots are searched in order; the first that holds the file wins.
+    void setSearchRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
+    const std::vector<std::string>& getSearchRoots() const { return roots_; }
+
+    // The path of an existing file for `name`, or "" when none exists. Absolute names and
+    // names that exist relative to the working directory are returned as they are.
+    std::string fullPathForName(const std::string& name) const;
+    bool exists(const std::string& name) const { return !fullPathForName(name).empty(); }
+
+    // The whole content of the file for `name`, or nothing when it cannot be read.
+    std::optional<std::string> readText(const std::string& name) const;
+
+  private:
+    std::vector<std::string> roots_;
+};
+
+// The directory part of a path ("a/b/c.png" -> "a/b/"), empty when there is none.
+std::string directoryOf(const std::string& path);
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/core/MenuItem.h"
+
+namespace engine {
+
+bool MenuItem::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void MenuItem::activate() {
+    if (!enabled_ || !callback_) return;
+    RefPtr<Ref> self(this); // the handler may remove the item
+    auto callback = callback_;
+    callback(this);
+}
+
+bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
+    Vec2 local = convertToNodeSpace(worldPoint);
+    return Rect({}, getContentSize()).containsPoint(local);
+}
+
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Callback callback) {
+    return createAutoreleased<MenuItemSprite>(normal, pressed, std::move(callback));
+}
+
+bool MenuItemSprite::init(Node* normal, Node* pressed, Callback callback) {
+    MenuItem::init();
+    setCallback(std::move(callback));
+    setNormalImage(normal);
+    setSelectedImage(pressed);
+    return normal != nullptr;
+}
+
+void MenuItemSprite::setNormalImage(Node* image) {
+    if (normal_) removeChild(normal_);
+    normal_ = image;
+    if (!image) return;
+    image->setAnchorPoint({0, 0});
+    image->setPosition(0, 0);
+    addChild(image);
+    setContentSize(image->getContentSize());
+    showPressed(isSelected());
+}
+
+void MenuItemSprite::setSelectedImage(Node* image) {
+    if (pressed_) removeChild(pressed_);
+    pressed_ = image;
+    if (!image) return;
+    image->setAnchorPoint({0, 0});
+    image->setPosition(0, 0);
+    addChild(image);
+    showPressed(isSelected());
+}
+
+void MenuItemSprite::selected() {
+    MenuItem::selected();
+    showPressed(true);
+}
+
+void MenuItemSprite::unselected() {
+    MenuItem::unselected();
+    showPressed(false);
+}
+
+void MenuItemSprite::showPressed(bool pressed) {
+    bool hasPressed = pressed_ != nullptr;
+    if (normal_) normal_->setVisible(!pressed || !hasPressed);
+    if (pressed_) pressed_->setVisible(pressed);
+}
+
+} // namespace engine

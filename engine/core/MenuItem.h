@@ -1,0 +1,47 @@
+#pragma once
+// Buttons for menus. A two-sprite button shows its pressed sprite while a touch holds it.
+#include "engine/core/Node.h"
+
+#include <functional>
+
+namespace engine {
+
+class MenuItem : public Node {
+  public:
+    using Callback = std::function<void(Ref* sender)>;
+    bool init() override;
+    void setCallback(Callback callback) { callback_ = std::move(callback); }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    virtual void selected() { selected_ = true; }
+    virtual void unselected() { selected_ = false; }
+    bool isSelected() const { return selected_; }
+    // Calls the handler with this item as the sender.
+    virtual void activate();
+    // Whether a point in world space lies on the item.
+    bool containsWorldPoint(const Vec2& worldPoint) const;
+
+  private:
+    Callback callback_;
+    bool enabled_ = true;
+    bool selected_ = false;
+};
+
+class MenuItemSprite : public MenuItem {
+  public:
+    static MenuItemSprite* create(Node* normal, Node* pressed, Callback callback = {});
+    bool init(Node* normal, Node* pressed, Callback callback);
+    void setNormalImage(Node* image);
+    void setSelectedImage(Node* image);
+    Node* getNormalImage() const { return normal_; }
+    Node* getSelectedImage() const { return pressed_; }
+    void selected() override;
+    void unselected() override;
+
+  private:
+    void showPressed(bool pressed);
+    Node* normal_ = nullptr;
+    Node* pressed_ = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Sprite frames by name, filled from sheet descriptions (property lists as texture packers
+// write them).
+#include "engine/core/SpriteFrame.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class SpriteFrameCache {
+  public:
+    static SpriteFrameCache& instance();
+
+    // Loads every frame of a sheet description and its texture (named in the description, or
+    // the description's name with ".png", relative to the description's folder). A missing or
+    // malformed file is logged with its name and the problem, and adds nothing: false.
+    bool addSpriteFramesWithFile(const std::string& plistFile);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // nullptr when no frame has that name.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeAll() { frames_.clear(); }
+
+  private:
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+};
+
+} // namespace engine

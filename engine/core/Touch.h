@@ -1,0 +1,39 @@
+#pragma once
+// A touch: an id and a location. Locations are in view coordinates (pixels, origin top-left,
+// y down); getLocation() gives scene coordinates.
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Touch : public Ref {
+  public:
+    static Touch* create(int id, const Vec2& viewLocation);
+    bool init(int id, const Vec2& viewLocation);
+    int getId() const { return id_; }
+    Vec2 getLocationInView() const { return viewLocation_; }
+    Vec2 getPreviousLocationInView() const { return previousViewLocation_; }
+    Vec2 getStartLocationInView() const { return startViewLocation_; }
+    // In scene coordinates (origin bottom-left, y up).
+    Vec2 getLocation() const;
+    void moveTo(const Vec2& viewLocation);
+
+  private:
+    int id_ = 0;
+    Vec2 viewLocation_, previousViewLocation_, startViewLocation_;
+};
+
+// Key codes of key events. Back is what the device's back button sends (and Escape).
+enum class KeyCode : int {
+    NONE = 0,
+    BACK = 6,
+    ESCAPE = 6,
+    SPACE = 59,
+    LEFT_ARROW = 26,
+    RIGHT_ARROW = 27,
+    UP_ARROW = 28,
+    DOWN_ARROW = 29,
+    ENTER = 35,
+};
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#include "SceneFixture.h"
+
+#include "engine/core/Layer.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+
+using namespace engine;
+
+namespace {
+class TouchLayer : public Layer {
+  public:
+    static TouchLayer* create() { return createAutoreleased<TouchLayer>(); }
+    void onTouchesBegan(const std::vector<Touch*>& t) override { began += int(t.size()); }
+    void onTouchesEnded(const std::vector<Touch*>& t) override { ended += int(t.size()); }
+    void onKeyReleased(KeyCode key) override { keys.push_back(key); }
+    int began = 0, ended = 0;
+    std::vector<KeyCode> keys;
+};
+
+Sprite* box(float w, float h) {
+    Texture* texture = Texture::createPlaceholder("box");
+    return Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, w, h)));
+}
+} // namespace
+
+class Input : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        layer = TouchLayer::create();
+        layer->setTouchEnabled(true);
+        layer->setKeyboardEnabled(true);
+        scene->addChild(layer);
+        button = MenuItemSprite::create(box(100, 50), box(100, 50),
+                                        [this](Ref* sender) { taps.push_back(sender); });
+        button->setPosition(200, 100); // covers x 150..250, y 75..125 in scene units
+        menu = Menu::create(button);
+        menu->setPosition(0, 0);
+        layer->addChild(menu, 10);
+    }
+    // Scene units in, view pixels (800 x 480, origin top-left) to the dispatcher.
+    static Vec2 view(float x, float y) { return Director::instance().convertToUI({x, y}); }
+    EventDispatcher& input = EventDispatcher::instance();
+    TouchLayer* layer = nullptr;
+    MenuItemSprite* button = nullptr;
+    Menu* menu = nullptr;
+    std::vector<Ref*> taps;
+};
+
+TEST_F(Input, MenuTakesATouchThatBeginsOnItsButton) {
+    input.touchBegan(1, view(200, 100));
+    EXPECT_TRUE(button->isSelected());
+    EXPECT_TRUE(button->getSelectedImage()->isVisible());
+    EXPECT_FALSE(button->getNormalImage()->isVisible());
+    input.touchEnded(1, view(210, 110));
+    EXPECT_EQ(taps, std::vector<Ref*>{button});
+    EXPECT_EQ(layer->began + layer->ended, 0);
+}
+
+TEST_F(Input, TouchElsewhereReachesTheLayer) {
+    input.touchBegan(1, view(500, 300));
+    input.touchEnded(1, view(200, 100)); // ending over the button is no tap
+    EXPECT_EQ(layer->began, 1);
+    EXPECT_EQ(layer->ended, 1);
+    EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(Input, LeavingTheButtonBeforeLiftingIsNoTap) {
+    input.touchBegan(1, view(200, 100));
+    input.touchMoved(1, view(600, 300));
+    EXPECT_FALSE(button->isSelected());
+    input.touchMoved(1, view(200, 100));
+    EXPECT_TRUE(button->isSelected());
+    input.touchEnded(1, view(700, 300));
+    EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(Input, HiddenOrDisabledButtonsDoNotTakeTouches) {
+    for (auto hide : {+[](Menu*m, MenuItem*) { m->setVisible(false); },
+                      +[](Menu*, MenuItem*b) { b->setEnabled(false); }}) {
+        menu->setVisible(true);
+        button->setEnabled(true);
+        hide(menu, button);
+        layer->began = 0;
+        input.touchBegan(1, view(200, 100));
+        input.touchEnded(1, view(200, 100));
+        EXPECT_EQ(layer->began, 1);
+        EXPECT_TRUE(taps.empty());
+    }
+}
+
+TEST_F(Input, TwoFingersAtOnce) {
+    input.touchBegan(1, view(200, 100)); // on the button
+    input.touchBegan(2, view(600, 300)); // on the layer
+    input.touchEnded(2, view(600, 300));
+    input.touchEnded(1, view(200, 100));
+    EXPECT_EQ(layer->began, 1);
+    EXPECT_EQ(layer->ended, 1);
+    EXPECT_EQ(taps.size(), 1u);
+}
+
+TEST_F(Input, KeysReachEnabledLayersOnly) {
+    input.keyReleased(KeyCode::BACK);
+    layer->setKeyboardEnabled(false);
+    input.keyReleased(KeyCode::BACK);
+    EXPECT_EQ(layer->keys, std::vector<KeyCode>{KeyCode::BACK});
+    EXPECT_EQ(static_cast<int>(KeyCode::BACK), 6);
+}
+
+TEST_F(Input, DisabledLayerGetsNoTouches) {
+    layer->setTouchEnabled(false);
+    input.touchBegan(1, view(500, 300));
+    EXPECT_EQ(layer->began, 0);
+}
