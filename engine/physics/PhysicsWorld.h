@@ -1,0 +1,57 @@
+#pragma once
+// The rigid-body simulation of a scene, stepped once per frame by the director. Each step
+// reports the contacts that begin between a dynamic body and any other to the live
+// EventListenerPhysicsContact listeners (bodies that are not dynamic never meet each other);
+// bodies added, removed or changed from inside such a callback change right after the step.
+#include "engine/core/NodeBody.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+#include <functional>
+#include <vector>
+
+struct cpSpace;
+
+namespace engine {
+
+class PhysicsBody;
+class PhysicsContact;
+class Scene;
+
+class PhysicsWorld : public SceneSimulation {
+  public:
+    // A new scene (autoreleased) that owns a physics world.
+    static Scene* createScene();
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void setGravity(const Vec2& gravity);
+    Vec2 getGravity() const;
+    // Advances the simulation by dt seconds; a dt of zero or less does nothing.
+    void step(float dt) override;
+    // The bodies in the simulation, in the order they joined it.
+    const std::vector<RefPtr<PhysicsBody>>& getBodies() const { return bodies_; }
+    // Asks the live contact listeners about a contact that begins; false when any of them
+    // rejects it.
+    bool contactBegins(PhysicsContact& contact);
+
+  private:
+    friend class PhysicsBody;
+    void addBody(PhysicsBody* body);
+    void removeBody(PhysicsBody* body);
+    // Runs the change now, or after the current step when called from inside it.
+    void runUnlocked(std::function<void()> change);
+    // The bodies that are not static, which need syncing with their nodes around a step.
+    const std::vector<PhysicsBody*>& movingBodies();
+
+    cpSpace* space_;
+    std::vector<RefPtr<PhysicsBody>> bodies_;
+    std::vector<std::function<void()>> pending_;
+    std::vector<PhysicsBody*> moving_;
+    bool movingChanged_ = false; // a body joined, left or changed its type
+};
+
+} // namespace engine
