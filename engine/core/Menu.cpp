@@ -8,6 +8,8 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
     Layer::init();
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
     for (MenuItem* item : items)
         if (item) addChild(item);
     listener_ = EventListenerTouchOneByOne::create();

@@ -4,6 +4,9 @@ namespace engine {
 
 bool MenuItem::init() {
     setAnchorPoint({0.5f, 0.5f});
+    // Fading or tinting a button fades or tints its pictures and labels.
+    setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
     return true;
 }
 

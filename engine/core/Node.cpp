@@ -349,14 +349,15 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     if (!visible_) return;
     AffineTransform transform = parentTransform * getNodeToParentTransform();
     Color4B color = displayedColor(color_, opacity_, parentColor, parentOpacity);
-    Color3B color3{color.r, color.g, color.b};
+    Color3B passColor = cascadeColor_ ? Color3B{color.r, color.g, color.b} : Color3B::WHITE;
+    uint8_t passOpacity = cascadeOpacity_ ? color.a : 255;
     const auto& children = getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
-        children[i]->visit(renderer, transform, color.a, color3);
+        children[i]->visit(renderer, transform, passOpacity, passColor);
     draw(renderer, transform, color);
     for (; i < children.size(); ++i)
-        children[i]->visit(renderer, transform, color.a, color3);
+        children[i]->visit(renderer, transform, passOpacity, passColor);
 }
 
 } // namespace engine

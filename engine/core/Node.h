@@ -86,6 +86,10 @@ class Node : public Ref {
     const Color3B& getColor() const { return color_; }
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t getOpacity() const { return opacity_; }
+    // Whether children are drawn with this node's colour and opacity multiplied into theirs
+    // (off by default: a colour layer's colour is its fill, not a tint of what it holds).
+    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
 
     // --- actions ---
     Action* runAction(Action* action);
@@ -144,7 +148,8 @@ class Node : public Ref {
     void setTransformFromBody(const Vec2& position, float rotation);
 
     // --- drawing ---
-    // Draws this node and its children (children below z 0 first).
+    // Draws this node and its children (children below z 0 first). The parent colour and
+    // opacity are what the parent cascades (white and opaque when it does not).
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                Color3B parentColor);
     // Whether `a` is drawn after (on top of) `b`; both must be in one tree.
@@ -187,6 +192,7 @@ class Node : public Ref {
     bool visible_ = true;
     Color3B color_;
     uint8_t opacity_ = 255;
+    bool cascadeColor_ = false, cascadeOpacity_ = false;
 
     bool running_ = false;
     bool paused_ = false;
