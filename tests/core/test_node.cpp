@@ -1,6 +1,9 @@
 #include "SceneFixture.h"
 
+#include "engine/core/Layer.h"
+#include "engine/core/Menu.h"
 #include "engine/core/Node.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Sprite.h"
 
 #include <cmath>
@@ -131,4 +134,40 @@ TEST_F(NodeCleanup, RemovingWithoutCleanupFreezesThenResumesOnReAdd) {
     scene->addChild(node);
     runFrames(1);
     EXPECT_EQ(ticks, 1);
+}
+
+namespace {
+// Records the colour of every picture drawn.
+class ColourRecorder : public Renderer {
+  public:
+    void drawTexture(const TextureQuad& quad, const AffineTransform&) override {
+        colours.push_back(quad.color);
+    }
+    void fillRect(const Rect&, const AffineTransform&, Color4B color) override {
+        fills.push_back(color);
+    }
+    Rect visibleRect() const override { return Rect(0, 0, 800, 480); }
+    std::vector<Color4B> colours, fills;
+};
+} // namespace
+
+TEST(NodeColour, LayerColourIsItsFillAndMenusCascadeToTheirPictures) {
+    RefPtr<Texture> texture = Texture::createPlaceholder("t");
+    auto picture = [&] {
+        return Sprite::createWithSpriteFrame(SpriteFrame::create(texture.get(), Rect(0, 0, 8, 8)));
+    };
+    RefPtr<LayerColor> layer = LayerColor::create(Color4B(90, 216, 223, 255));
+    Sprite* plain = picture();
+    layer->addChild(plain);
+    auto* item = MenuItemSprite::create(picture(), picture());
+    item->setOpacity(70);
+    item->setColor({255, 0, 0});
+    layer->addChild(Menu::create(item));
+    ColourRecorder recorder;
+    layer->visit(recorder, AffineTransform{}, 255, Color3B::WHITE);
+    ASSERT_EQ(recorder.fills.size(), 1u);
+    EXPECT_EQ(recorder.fills[0], Color4B(90, 216, 223, 255));
+    ASSERT_EQ(recorder.colours.size(), 2u); // the plain sprite and the button's normal picture
+    EXPECT_EQ(recorder.colours[0], Color4B(255, 255, 255, 255));
+    EXPECT_EQ(recorder.colours[1], Color4B(255, 0, 0, 70));
 }

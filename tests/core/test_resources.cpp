@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,17 @@ using namespace engine;
 
 class MissingPictures : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FileUtils::instance().setSearchRoots({NIMBOLARK_FIXTURES});
-        setLogToStderr(false);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    void TearDown() override {
-        setLogSink({});
-        setLogToStderr(true);
-        TextureCache::instance().removeAll();
-    }
-    std::vector<std::string> lines;
+    void SetUp() override { FileUtils::instance().setSearchRoots({NIMBOLARK_FIXTURES}); }
+    void TearDown() override { TextureCache::instance().removeAll(); }
+    LogCapture log;
+    std::vector<std::string>& lines = log.lines;
 };
 
 TEST_F(MissingPictures, GiveAPlaceholderAndAnErrorNamingTheFile) {
     struct Case {
         const char* name;
         const char* logged; // part of the error line
-    } cases[] = {{"core/missing.png", "core/missing.png"},
-                 {"core/broken.png", "core/broken.png"}};
+    } cases[] = {{"core/missing.png", "core/missing.png"}, {"core/broken.png", "core/broken.png"}};
     for (const Case& c : cases) {
         lines.clear();
         Texture* texture = TextureCache::instance().addImage(c.name);

@@ -1,0 +1,84 @@
+#include "game/Definition.h"
+
+#include "engine/core/ActionsComposite.h"
+#include "engine/core/ActionsInstant.h"
+#include "engine/core/Animate.h"
+#include "engine/core/AnimationCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/UserDefault.h"
+#include "game/SoundGame.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+float Definition::scaleX = 1.0f;
+
+namespace {
+UserDefault& store() {
+    return UserDefault::instance();
+}
+
+std::string starKey(int level) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%s%d", "starLevel", level);
+    return key;
+}
+
+std::string twoDigits(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, value <= 9 ? "0%d" : "%d", value);
+    return text;
+}
+} // namespace
+
+int Definition::getCurrLevel() {
+    return store().getIntegerForKey("currLevel", 1);
+}
+void Definition::setCurrLevel(int level) {
+    store().setIntegerForKey("currLevel", level);
+}
+int Definition::getStar(int level) {
+    return store().getIntegerForKey(starKey(level), 0);
+}
+void Definition::setStar(int level, int stars) {
+    store().setIntegerForKey(starKey(level), stars);
+}
+int Definition::getTotalCoin() {
+    return store().getIntegerForKey("totalcoin", 0);
+}
+void Definition::setAddCoin(int amount) {
+    store().setIntegerForKey("totalcoin", getTotalCoin() + amount);
+}
+bool Definition::IsSound() {
+    return store().getBoolForKey("isSound", true);
+}
+void Definition::setSound(bool on) {
+    store().setBoolForKey("isSound", on);
+}
+
+std::string Definition::getTime(int seconds) {
+    int hours = seconds / 3600;
+    int rest = seconds % 3600;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s : %s : %s", twoDigits(hours).c_str(),
+                  twoDigits(rest / 60).c_str(), twoDigits(rest % 60).c_str());
+    return text;
+}
+
+void Definition::init() {
+    SoundGame::isSound = IsSound();
+}
+
+void Definition::addAnimationInNode(Node* node, const std::string& name, float x, float y) {
+    Sprite* sprite = Sprite::create();
+    sprite->setPosition(x, y);
+    sprite->runAction(Sequence::create(
+        Animate::create(AnimationCache::instance().getAnimation(name)), RemoveSelf::create()));
+    node->addChild(sprite, 100);
+}
+
+Vec2 Definition::convertCoordinate(const Vec2& point) {
+    return Director::instance().convertToGL(point);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Node.h"
+
+#include <string>
+
+// Saved progress and helpers shared by the scenes. Every accessor goes straight to the store.
+class Definition {
+  public:
+    Definition() = delete;
+
+    static float scaleX; // visible width / 800, set at start-up
+
+    static int getCurrLevel();
+    static void setCurrLevel(int level);
+    static int getStar(int level);
+    static void setStar(int level, int stars);
+    static int getTotalCoin();
+    static void setAddCoin(int amount);
+    static bool IsSound();
+    static void setSound(bool on);
+
+    // Play time as "hh : mm : ss" (hours grow past two digits as needed).
+    static std::string getTime(int seconds);
+    // Loads the saved sound switch.
+    static void init();
+    // Plays a cached animation once at (x, y) in node; the sprite removes itself afterwards.
+    static void addAnimationInNode(engine::Node* node, const std::string& name, float x, float y);
+    // A touch location in view coordinates to scene coordinates.
+    static engine::Vec2 convertCoordinate(const engine::Vec2& point);
+};

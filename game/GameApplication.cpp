@@ -1,0 +1,38 @@
+#include "game/GameApplication.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "game/Definition.h"
+#include "game/SplashScreen.h"
+
+using namespace engine;
+
+// The design resolution: 480 units high, the width follows the screen.
+static const Size designSize(800, 480);
+
+GameApplication::GameApplication() = default;
+GameApplication::~GameApplication() = default;
+
+void GameApplication::initGLContextAttrs() {
+    setGLContextAttrs({8, 8, 8, 8, 24, 8});
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Director& director = Director::instance();
+    if (!director.getOpenGLView()) director.setOpenGLView(View::createWithTitle("Nimbolark"));
+    director.setAnimationInterval(1.0 / 60);
+    director.setDesignResolutionSize(designSize.width, designSize.height);
+    Size visible = director.getVisibleSize();
+    Definition::scaleX = visible.width / 800;
+    log("WIDTH %f SCALE: X %f || HEIGHT %f SCALE Y %f", visible.width, Definition::scaleX,
+        visible.height, 0.0);
+    director.runWithScene(SplashScreen::createScene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    Director::instance().stopAnimation();
+}
+void GameApplication::applicationWillEnterForeground() {
+    Director::instance().startAnimation();
+}

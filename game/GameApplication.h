@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Application.h"
+
+// The application object: sets up the screen and starts the first scene.
+class GameApplication : public engine::Application {
+  public:
+    GameApplication();
+    ~GameApplication() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void initGLContextAttrs() override;
+};

@@ -1,0 +1,234 @@
+#include "game/MainScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Label.h"
+#include "engine/core/Log.h"
+#include "engine/core/Sprite.h"
+#include "game/AdmobHelper.h"
+#include "game/Definition.h"
+#include "game/SoundGame.h"
+
+using namespace engine;
+
+namespace {
+constexpr int levelCount = 30;
+constexpr int levelsPerPage = 8;
+
+struct Slot {
+    float x, y;
+};
+constexpr Slot levelSlots[levelsPerPage] = {{80.5f, 302},  {181.5f, 302}, {283.5f, 302},
+                                            {384.5f, 302}, {89, 195},     {185.5f, 195},
+                                            {279.5f, 195}, {374.5f, 195}};
+
+// A two-sprite button from two sprite frames.
+MenuItemSprite* button(const char* normal, const char* pressed, MenuItem::Callback callback,
+                       float x, float y) {
+    auto* item =
+        MenuItemSprite::create(Sprite::createWithSpriteFrameName(normal),
+                               Sprite::createWithSpriteFrameName(pressed), std::move(callback));
+    item->setPosition(x, y);
+    return item;
+}
+
+Sprite* mirrored(const char* frame) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+    sprite->setFlippedX(true);
+    return sprite;
+}
+
+void addStars(Node* levelButton, int rating) {
+    if (rating < 0 || rating > 3) return;
+    struct Star {
+        float x, y, rotation;
+    };
+    constexpr Star stars[] = {{12.5f, -12, -45}, {31.5f, -14, 0}, {50.5f, -12, 45}};
+    for (int i = 0; i < 3; ++i) {
+        Sprite* star = Sprite::createWithSpriteFrameName(i < rating ? "star1.png" : "star2.png");
+        star->setPosition(stars[i].x, stars[i].y);
+        star->setRotation(stars[i].rotation);
+        levelButton->addChild(star);
+    }
+}
+} // namespace
+
+Scene* MainScene::createScene() {
+    Scene* scene = Scene::create();
+    scene->addChild(MainScene::create());
+    return scene;
+}
+
+bool MainScene::init() {
+    if (!LayerColor::initWithColor(Color4B(90, 216, 223, 255))) return false;
+    Size visible = Director::instance().getVisibleSize();
+    float w = visible.width, h = visible.height;
+
+    Sprite* background = Sprite::create("res/bg/land.png");
+    background->setPosition(w / 2, background->getContentSize().height / 2);
+    addChild(background);
+
+    Sprite* ghostPicture = Sprite::createWithSpriteFrameName("outghost.png");
+    ghostPicture->setAnchorPoint({0, 0.5f});
+    ghostPicture->setPosition(20, h / 2);
+    addChild(ghostPicture, 20);
+
+    Sprite* title = Sprite::createWithSpriteFrameName("title.png");
+    title->setAnchorPoint({0, 1});
+    title->setPosition(20, h - 20);
+    addChild(title, 20);
+
+    unlockedLevel = Definition::getCurrLevel();
+    page = 0;
+    lastPage = 3;
+    levelMenu = Menu::create();
+    levelMenu->setPosition(0, 0);
+
+    buildPanel(w, h);
+    buildSoundAndSocialButtons();
+    setKeyboardEnabled(true);
+    createLevels();
+    return true;
+}
+
+void MainScene::buildPanel(float w, float h) {
+    auto* previous = MenuItemSprite::create(mirrored("right1.png"), mirrored("right2.png"),
+                                            [this](Ref* s) { previousLevel(s); });
+    previous->setPosition(20, 210);
+    Menu* buttons = Menu::create(
+        button(
+            "btnHome1.png", "btnHome2.png", [this](Ref* s) { callExit(s); }, 245.5f, 60),
+        button(
+            "btnMore1.png", "btnMore2.png", [this](Ref* s) { callMore(s); }, 345.5f, 60),
+        button(
+            "btnRate1.png", "btnRate2.png", [this](Ref* s) { callRate(s); }, 145.5f, 60),
+        previous,
+        button(
+            "right1.png", "right2.png", [this](Ref* s) { nextLevel(s); }, 451, 210));
+    buttons->setPosition(0, 0);
+
+    Sprite* panel = Sprite::createWithSpriteFrameName("frameLevel.png");
+    panel->setAnchorPoint({1, 0.5f});
+    panel->setPosition(w - 20, h / 2);
+    panel->addChild(levelMenu);
+    panel->addChild(buttons);
+
+    float x = 235.5f - float(lastPage / 2) * 20;
+    for (int i = 0; i <= lastPage; ++i, x += 20) {
+        Sprite* dot = Sprite::createWithSpriteFrameName(i == page ? "sliceOn.png" : "sliceOff.png");
+        dot->setPosition(x, 120);
+        dot->setTag(i);
+        panel->addChild(dot);
+    }
+    addChild(panel, 10, "FRAME");
+}
+
+void MainScene::buildSoundAndSocialButtons() {
+    bool on = Definition::IsSound();
+    Menu* menu = Menu::create(
+        button(
+            on ? "btnSoundOn1.png" : "btnSoundOff1.png",
+            on ? "btnSoundOn2.png" : "btnSoundOff2.png", [this](Ref* s) { callSound(s); }, 210, 80),
+        button(
+            "btnFb1.png", "btnFb2.png", [this](Ref* s) { callFacebook(s); }, 150, 80),
+        button(
+            "btnTw1.png", "btnTw2.png", [this](Ref* s) { callTwister(s); }, 90, 80));
+    menu->setPosition(0, 0);
+    addChild(menu);
+}
+
+void MainScene::createLevels() {
+    levelMenu->removeAllChildren();
+    for (int slot = 0; slot < levelsPerPage; ++slot) {
+        int number = page * levelsPerPage + 1 + slot;
+        log("LEVEL %d", number);
+        if (number > levelCount) break;
+        levelMenu->addChild(levelButton(number, levelSlots[slot].x, levelSlots[slot].y));
+    }
+}
+
+MenuItem* MainScene::levelButton(int number, float x, float y) {
+    auto tap = [this](Ref* s) { callLevel(s); };
+    if (number > unlockedLevel) {
+        MenuItem* locked = button("btnLock.png", "btnLock.png", tap, x, y);
+        locked->setTag(-1);
+        return locked;
+    }
+    MenuItem* unlocked = button("btnLevel1.png", "btnLevelOff.png", tap, x, y);
+    unlocked->setTag(number);
+    Label* label = Label::createWithBMFont("res/fonts/fontText.fnt", std::to_string(number));
+    label->setPosition(31.5f, 50);
+    unlocked->addChild(label);
+    addStars(unlocked, Definition::getStar(number));
+    return unlocked;
+}
+
+void MainScene::showPage(int newPage) {
+    SoundGame::playClick();
+    Node* panel = getChildByName("FRAME");
+    static_cast<Sprite*>(panel->getChildByTag(page))->setSpriteFrame("sliceOff.png");
+    page = newPage;
+    static_cast<Sprite*>(panel->getChildByTag(page))->setSpriteFrame("sliceOn.png");
+    createLevels();
+}
+
+void MainScene::nextLevel(Ref*) {
+    showPage(page == lastPage ? 0 : page + 1);
+}
+void MainScene::previousLevel(Ref*) {
+    showPage(page == 0 ? lastPage : page - 1);
+}
+
+void MainScene::callLevel(Ref* sender) {
+    SoundGame::playClick();
+    int tag = static_cast<Node*>(sender)->getTag();
+    log("TAG LEVEL: %d", tag);
+    if (tag > 0) {
+        // The play scene arrives with the level-play work; until then the choice only logs.
+        log("LEVEL %d CHOSEN", tag);
+        return;
+    }
+    log("THIS LEVEL HAS LOCKED");
+}
+
+void MainScene::callSound(Ref* sender) {
+    auto* item = static_cast<MenuItemSprite*>(sender);
+    bool wasOn = Definition::IsSound();
+    item->setNormalImage(
+        Sprite::createWithSpriteFrameName(wasOn ? "btnSoundOff1.png" : "btnSoundOn1.png"));
+    item->setSelectedImage(
+        Sprite::createWithSpriteFrameName(wasOn ? "btnSoundOff2.png" : "btnSoundOn2.png"));
+    Definition::setSound(!wasOn);
+    SoundGame::isSound = !wasOn;
+    log(wasOn ? "BUTTON SOUND OFF" : "BUTTON SOUND ON");
+    SoundGame::playClick();
+}
+
+void MainScene::callFacebook(Ref*) {
+    SoundGame::playClick();
+    AdmobHelper::showFacebook();
+}
+
+void MainScene::callTwister(Ref*) {
+    SoundGame::playClick();
+    AdmobHelper::showTwister();
+}
+
+void MainScene::callMore(Ref*) {
+    SoundGame::playClick();
+    AdmobHelper::showMoreApps();
+}
+
+void MainScene::callRate(Ref*) {
+    SoundGame::playClick();
+    AdmobHelper::showRateApp();
+}
+
+void MainScene::callExit(Ref*) {
+    Director::instance().end();
+}
+
+void MainScene::onKeyReleased(KeyCode key) {
+    if (key != KeyCode::BACK) return;
+    Director::instance().end();
+    log("LEVELSCENE BACK TO MAIN MENU");
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/Layer.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Scene.h"
+
+// The title screen with paged level selection, the sound switch and the link buttons.
+class MainScene : public engine::LayerColor {
+  public:
+    static engine::Scene* createScene();
+    static MainScene* create() { return engine::createAutoreleased<MainScene>(); }
+    bool init() override;
+    void onKeyReleased(engine::KeyCode key) override;
+
+    // Rebuilds the level buttons of the page on show.
+    void createLevels();
+
+    void callLevel(engine::Ref* sender);
+    void nextLevel(engine::Ref* sender);
+    void previousLevel(engine::Ref* sender);
+    void callSound(engine::Ref* sender);
+    void callFacebook(engine::Ref* sender);
+    void callTwister(engine::Ref* sender);
+    void callMore(engine::Ref* sender);
+    void callRate(engine::Ref* sender);
+    void callExit(engine::Ref* sender);
+
+  private:
+    void buildPanel(float w, float h);
+    void buildSoundAndSocialButtons();
+    engine::MenuItem* levelButton(int number, float x, float y);
+    void showPage(int newPage);
+
+    engine::Menu* levelMenu = nullptr;
+    int unlockedLevel = 1;
+    int page = 0;
+    int lastPage = 3;
+};

@@ -1,0 +1,100 @@
+#include "engine/core/Application.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/UserDefault.h"
+#include "game/AdmobHelper.h"
+#include "game/Definition.h"
+#include "game/SoundGame.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+struct TimeCase {
+    int seconds;
+    const char* text;
+};
+
+class PlayTime : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(PlayTime, IsHoursMinutesSecondsWithTwoDigitsAtLeast) {
+    EXPECT_EQ(Definition::getTime(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PlayTime,
+    ::testing::Values(TimeCase{0, "00 : 00 : 00"}, TimeCase{59, "00 : 00 : 59"},
+                      TimeCase{75, "00 : 01 : 15"}, TimeCase{600, "00 : 10 : 00"},
+                      TimeCase{3661, "01 : 01 : 01"}, TimeCase{36000, "10 : 00 : 00"},
+                      TimeCase{360000, "100 : 00 : 00"}));
+
+class SavedProgress : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        path = std::filesystem::temp_directory_path() /
+               ("nimbolark-progress-" + std::to_string(::getpid()) + ".sqlite");
+        std::filesystem::remove(path);
+        UserDefault::instance().open(path.string());
+    }
+    void TearDown() override {
+        UserDefault::instance().close();
+        std::filesystem::remove(path);
+        setLogToStderr(true);
+    }
+    std::filesystem::path path;
+};
+
+TEST_F(SavedProgress, FirstStartDefaults) {
+    EXPECT_EQ(Definition::getCurrLevel(), 1);
+    EXPECT_EQ(Definition::getStar(3), 0);
+    EXPECT_EQ(Definition::getTotalCoin(), 0);
+    EXPECT_TRUE(Definition::IsSound());
+    Definition::init();
+    EXPECT_TRUE(SoundGame::isSound);
+}
+
+TEST_F(SavedProgress, EachLevelHasItsOwnStarKeyAndValuesSurviveAReopen) {
+    Definition::setStar(3, 2);
+    Definition::setStar(30, 3);
+    Definition::setCurrLevel(9);
+    Definition::setAddCoin(5);
+    Definition::setAddCoin(7);
+    Definition::setAddCoin(0);
+    Definition::setSound(false);
+    UserDefault::instance().close();
+    UserDefault::instance().open(path.string());
+    EXPECT_EQ(Definition::getStar(3), 2);
+    EXPECT_EQ(Definition::getStar(30), 3);
+    EXPECT_EQ(Definition::getStar(12), 0);
+    EXPECT_EQ(UserDefault::instance().getIntegerForKey("starLevel30", -1), 3);
+    EXPECT_EQ(Definition::getCurrLevel(), 9);
+    EXPECT_EQ(Definition::getTotalCoin(), 12);
+    EXPECT_FALSE(Definition::IsSound());
+}
+
+// Without a Java VM, link requests open their fixed pages through the platform's opener and
+// advert requests only log.
+TEST(DesktopBridge, LinksOpenTheirPagesAndAdvertsOnlyLog) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
+    std::vector<std::string> opened;
+    Application::setUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    LogCapture log;
+    AdmobHelper::showRateApp();
+    AdmobHelper::showMoreApps();
+    AdmobHelper::showFacebook();
+    AdmobHelper::showTwister();
+    AdmobHelper::loadAd();
+    AdmobHelper::showAd();
+    Application::setUrlOpener({});
+    ASSERT_EQ(opened.size(), 4u);
+    for (const auto& url : opened)
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_EQ(log.lines.size(), 2u);
+}
