@@ -2,7 +2,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/SpriteFrameCache.h"
+#include "game/Definition.h"
 #include "game/SplashScreen.h"
 #include "support/LogCapture.h"
 
@@ -52,5 +54,26 @@ TEST(SplashAssets, EveryNamedAnimationHasItsFramesAndDelay) {
                   SpriteFrameCache::instance().getSpriteFrameByName(e.firstFrame))
             << e.name;
     }
+    Director::instance().reset();
+}
+
+TEST(SharedHelpers, OneShotAnimationPlaysOnceAtItsPointAndRemovesItself) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
+    Director::instance().reset();
+    SplashScreen::loadAssets();
+    Scene* scene = Scene::create();
+    Director::instance().runWithScene(scene);
+    Director::instance().mainLoop();
+    Definition::addAnimationInNode(scene, "anim_explosion", 120, 80);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    auto* effect = static_cast<Sprite*>(scene->getChildren().front());
+    EXPECT_EQ(effect->getPosition(), Vec2(120, 80));
+    EXPECT_EQ(effect->getLocalZOrder(), 100);
+    Director::instance().mainLoop();
+    EXPECT_EQ(effect->getSpriteFrame(),
+              SpriteFrameCache::instance().getSpriteFrameByName("ex1.png"));
+    for (int frame = 0; frame < 30; ++frame)
+        Director::instance().mainLoop(); // 5 frames of 0.1 s
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
     Director::instance().reset();
 }
