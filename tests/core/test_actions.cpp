@@ -1,4 +1,4 @@
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 
 #include "engine/core/ActionsComposite.h"
 #include "engine/core/ActionsInstant.h"

@@ -1,4 +1,4 @@
-#include "SceneFixture.h"
+#include "support/SceneFixture.h"
 
 #include "engine/core/Layer.h"
 #include "engine/core/Menu.h"

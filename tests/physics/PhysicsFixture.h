@@ -1,37 +1,22 @@
 #pragma once
 // A running scene with a physics world (gravity (0, -500)) on a clean director, and a map node
 // that holds the bodies' nodes, stepped frame by frame.
-#include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsWorld.h"
-
-#include <gtest/gtest.h>
+#include "support/SceneFixture.h"
 
 #include <functional>
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public SceneFixture {
   protected:
-    void SetUp() override {
-        engine::setLogToStderr(false);
-        auto& director = engine::Director::instance();
-        director.reset();
-        scene = engine::PhysicsWorld::createScene();
-        world = scene->getPhysicsWorld();
+    engine::Scene* makeScene() override {
+        engine::Scene* physicsScene = engine::PhysicsWorld::createScene();
+        world = physicsScene->getPhysicsWorld();
         world->setGravity({0, -500});
         map = engine::Node::create();
-        scene->addChild(map);
-        director.runWithScene(scene);
-        director.mainLoop(); // enters the scene
-    }
-    void TearDown() override {
-        engine::Director::instance().reset();
-        engine::setLogToStderr(true);
-    }
-    void runFrames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine::Director::instance().mainLoop();
+        physicsScene->addChild(map);
+        return physicsScene;
     }
 
     // A node of `size` centred at `position` with a box body the node's size, added to the map.
@@ -55,7 +40,6 @@ class PhysicsFixture : public ::testing::Test {
         engine::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, map);
     }
 
-    engine::Scene* scene = nullptr;
     engine::PhysicsWorld* world = nullptr;
     engine::Node* map = nullptr;
 };

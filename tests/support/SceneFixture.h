@@ -13,7 +13,7 @@ class SceneFixture : public ::testing::Test {
         director.reset();
         director.setOpenGLView(engine::View::createWithTitle("test"));
         director.setDesignResolutionSize(800, 480);
-        scene = engine::Scene::create();
+        scene = makeScene();
         director.runWithScene(scene);
         director.mainLoop(); // enters the scene
     }
@@ -21,6 +21,7 @@ class SceneFixture : public ::testing::Test {
         engine::Director::instance().reset();
         engine::setLogToStderr(true);
     }
+    virtual engine::Scene* makeScene() { return engine::Scene::create(); }
     void runFrames(int n) {
         for (int i = 0; i < n; ++i)
             engine::Director::instance().mainLoop();
