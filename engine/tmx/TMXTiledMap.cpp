@@ -1,0 +1,319 @@
+#include "engine/tmx/TMXTiledMap.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+std::string& lastErrorText() {
+    thread_local std::string text;
+    return text;
+}
+} // namespace
+
+// ------------------------------------------------------------------------------ TMXObjectGroup
+
+TMXObjectGroup* TMXObjectGroup::create(TMXObjectGroupInfo info) {
+    auto* group = new TMXObjectGroup();
+    group->info_ = std::move(info);
+    group->autorelease();
+    return group;
+}
+
+ValueMap TMXObjectGroup::getObject(const std::string& name) const {
+    for (const ValueMap& object : info_.objects)
+        if (valueAt(object, "name").asString() == name) return object;
+    return {};
+}
+
+// ------------------------------------------------------------------------------------ TMXLayer
+
+TMXTileQuadFlags tmxQuadFlags(uint32_t rawGid) {
+    TMXTileQuadFlags f;
+    bool h = rawGid & tmx::FLIPPED_HORIZONTALLY, v = rawGid & tmx::FLIPPED_VERTICALLY,
+         d = rawGid & tmx::FLIPPED_DIAGONALLY;
+    f.rotated = d;
+    f.flipX = h;
+    f.flipY = v != d;
+    return f;
+}
+
+TMXLayer* TMXLayer::create(std::shared_ptr<const TMXMapInfo> map, size_t layerIndex) {
+    return createAutoreleased<TMXLayer>(std::move(map), layerIndex);
+}
+
+bool TMXLayer::init(std::shared_ptr<const TMXMapInfo> map, size_t layerIndex) {
+    if (!map || layerIndex >= map->layers.size()) return false;
+    map_ = std::move(map);
+    index_ = layerIndex;
+    const TMXLayerInfo& layer = info();
+    setName(layer.name);
+    setVisible(layer.visible);
+    setOpacity(uint8_t(std::lround(std::clamp(layer.opacity, 0.0f, 1.0f) * 255)));
+    setPosition(layer.offset.x, -layer.offset.y);
+    setContentSize(Size(float(map_->pixelWidth()), float(map_->pixelHeight())));
+
+    if (layer.kind == TMXLayerInfo::Kind::Image) {
+        if (!layer.image.empty()) image_ = TextureCache::instance().addImage(layer.image);
+        return true;
+    }
+
+    // Textures of the tilesets that this layer uses (only those: a map may have many).
+    std::vector<bool> used(map_->tilesets.size(), false);
+    uint32_t last = 0;
+    for (uint32_t raw : layer.gids) {
+        uint32_t gid = raw & tmx::GID_MASK;
+        if (gid == 0 || gid == last) continue;
+        last = gid;
+        if (const TMXTilesetInfo* ts = map_->tilesetForGid(gid))
+            used[size_t(ts - map_->tilesets.data())] = true;
+    }
+    tilesets_.resize(map_->tilesets.size());
+    for (size_t i = 0; i < map_->tilesets.size(); ++i) {
+        const TMXTilesetInfo& ts = map_->tilesets[i];
+        TilesetTextures& tt = tilesets_[i];
+        tt.tileset = &ts;
+        if (!used[i]) continue;
+        if (!ts.isCollection()) {
+            tt.texture = TextureCache::instance().addImage(ts.image);
+            tt.columns =
+                ts.columns > 0 ? ts.columns : ts.columnsForImageWidth(tt.texture->getPixelsWide());
+            if (tt.columns <= 0) tt.columns = 1;
+            reachX_ = std::max(reachX_,
+                               float(ts.tileWidth - map_->tileWidth) + std::fabs(ts.tileOffset.x));
+            reachY_ = std::max(reachY_, float(ts.tileHeight - map_->tileHeight) +
+                                            std::fabs(ts.tileOffset.y));
+        } else {
+            for (const auto& [id, tile] : ts.tiles) {
+                if (tile.image.empty()) continue;
+                Texture* t = TextureCache::instance().addImage(tile.image);
+                tt.tileTextures[id] = t;
+                int w = tile.imageWidth > 0 ? tile.imageWidth : t->getPixelsWide();
+                int h = tile.imageHeight > 0 ? tile.imageHeight : t->getPixelsHigh();
+                reachX_ =
+                    std::max(reachX_, float(w - map_->tileWidth) + std::fabs(ts.tileOffset.x));
+                reachY_ =
+                    std::max(reachY_, float(h - map_->tileHeight) + std::fabs(ts.tileOffset.y));
+            }
+        }
+    }
+    reachX_ = std::max(reachX_, 0.0f);
+    reachY_ = std::max(reachY_, 0.0f);
+    return true;
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, uint32_t* flags) const {
+    const TMXLayerInfo& layer = info();
+    uint32_t raw = 0;
+    if (layer.kind == TMXLayerInfo::Kind::Tile && std::isfinite(tileCoordinate.x) &&
+        std::isfinite(tileCoordinate.y) && tileCoordinate.x >= 0 && tileCoordinate.y >= 0 &&
+        tileCoordinate.x < float(layer.width) && tileCoordinate.y < float(layer.height))
+        raw = layer.gidAt(int(tileCoordinate.x), int(tileCoordinate.y));
+    if (flags) *flags = raw & tmx::FLIP_FLAGS;
+    return raw & tmx::GID_MASK;
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& tileCoordinate) const {
+    return Vec2(tileCoordinate.x * float(map_->tileWidth),
+                (float(map_->height) - 1 - tileCoordinate.y) * float(map_->tileHeight));
+}
+
+const TMXLayer::TilesetTextures* TMXLayer::texturesForGid(uint32_t gid) const {
+    const TMXTilesetInfo* ts = map_->tilesetForGid(gid);
+    if (!ts) return nullptr;
+    return &tilesets_[size_t(ts - map_->tilesets.data())];
+}
+
+void TMXLayer::draw(Renderer& renderer, const AffineTransform& transform, Color4B color) {
+    lastDrawCount_ = 0;
+    if (color.a == 0) return;
+    if (isImageLayer())
+        drawImage(renderer, transform, color);
+    else
+        drawTiles(renderer, transform, color);
+}
+
+void TMXLayer::drawImage(Renderer& renderer, const AffineTransform& transform, Color4B color) {
+    if (!image_) return;
+    const TMXLayerInfo& layer = info();
+    float w = float(layer.imageWidth > 0 ? layer.imageWidth : image_->getPixelsWide());
+    float h = float(layer.imageHeight > 0 ? layer.imageHeight : image_->getPixelsHigh());
+    TextureQuad q;
+    q.texture = image_.get();
+    q.source = Rect(0, 0, float(image_->getPixelsWide()), float(image_->getPixelsHigh()));
+    q.quad = Rect(0, float(map_->pixelHeight()) - h, w, h);
+    q.color = color;
+    renderer.drawTexture(q, transform);
+    lastDrawCount_ = 1;
+}
+
+void TMXLayer::drawTiles(Renderer& renderer, const AffineTransform& transform, Color4B color) {
+    const TMXLayerInfo& layer = info();
+    if (layer.width <= 0 || layer.height <= 0) return;
+    const float tw = float(map_->tileWidth), th = float(map_->tileHeight);
+    const int rows = map_->height;
+
+    // The visible rectangle in this layer's space: the box around its four corners.
+    float det = transform.a * transform.d - transform.b * transform.c;
+    if (det == 0 || !std::isfinite(det)) return;
+    AffineTransform inverse = transform.inverse();
+    Rect vis = renderer.visibleRect();
+    Vec2 corners[4] = {inverse.apply(Vec2(vis.getMinX(), vis.getMinY())),
+                       inverse.apply(Vec2(vis.getMaxX(), vis.getMinY())),
+                       inverse.apply(Vec2(vis.getMinX(), vis.getMaxY())),
+                       inverse.apply(Vec2(vis.getMaxX(), vis.getMaxY()))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    // Tiles larger than a cell reach up and right of it (and tile offsets anywhere).
+    minX -= reachX_;
+    minY -= reachY_;
+    maxX += reachX_;
+    maxY += reachY_;
+    if (!(maxX >= 0 && maxY >= 0 && std::isfinite(minX) && std::isfinite(minY) &&
+          std::isfinite(maxX) && std::isfinite(maxY)))
+        return;
+    auto clampIndex = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    int c0 = clampIndex(std::floor(double(minX) / tw), layer.width - 1);
+    int c1 = clampIndex(std::floor(double(maxX) / tw), layer.width - 1);
+    // node y of row r is (rows - 1 - r) * th
+    int r0 = clampIndex(double(rows - 1) - std::floor(double(maxY) / th), layer.height - 1);
+    int r1 = clampIndex(double(rows - 1) - std::floor(double(minY) / th), layer.height - 1);
+    if (double(minX) / tw >= layer.width ||
+        double(rows) - 1 - std::floor(double(maxY) / th) >= layer.height ||
+        double(rows - 1) - std::floor(double(minY) / th) < 0)
+        return;
+
+    TextureQuad q;
+    q.color = color;
+    const TilesetTextures* current = nullptr;
+    uint32_t currentFirst = 0, currentEnd = 0; // gid range of `current`
+    size_t drawn = 0;
+    for (int r = r0; r <= r1; ++r) {
+        const uint32_t* row = layer.gids.data() + size_t(r) * size_t(layer.width);
+        const float cellY = float(rows - 1 - r) * th;
+        for (int c = c0; c <= c1; ++c) {
+            uint32_t raw = row[c];
+            uint32_t gid = raw & tmx::GID_MASK;
+            if (gid == 0) continue;
+            if (!current || gid < currentFirst || gid >= currentEnd) {
+                current = texturesForGid(gid);
+                if (!current) continue;
+                currentFirst = current->tileset->firstGid;
+                size_t next = size_t(current - tilesets_.data()) + 1;
+                currentEnd =
+                    next < tilesets_.size() ? tilesets_[next].tileset->firstGid : 0xFFFFFFFFu;
+            }
+            const TMXTilesetInfo& ts = *current->tileset;
+            uint32_t local = gid - ts.firstGid;
+            float w, h;
+            if (!ts.isCollection()) {
+                if (!current->texture) continue;
+                q.texture = current->texture.get();
+                q.source = ts.sourceRect(local, current->columns);
+                w = float(ts.tileWidth);
+                h = float(ts.tileHeight);
+            } else {
+                auto it = current->tileTextures.find(int(local));
+                if (it == current->tileTextures.end()) continue;
+                const Texture* t = it->second.get();
+                q.texture = t;
+                q.source = Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
+                w = q.source.size.width;
+                h = q.source.size.height;
+            }
+            TMXTileQuadFlags f = tmxQuadFlags(raw);
+            q.rotated = f.rotated;
+            q.flipX = f.flipX;
+            q.flipY = f.flipY;
+            q.quad = Rect(float(c) * tw + ts.tileOffset.x, cellY - ts.tileOffset.y, w, h);
+            renderer.drawTexture(q, transform);
+            ++drawn;
+        }
+    }
+    lastDrawCount_ = drawn;
+}
+
+// --------------------------------------------------------------------------------- TMXTiledMap
+
+const std::string& TMXTiledMap::lastError() {
+    return lastErrorText();
+}
+
+TMXTiledMap* TMXTiledMap::create(const std::string& file) {
+    return create(file, nullptr);
+}
+
+TMXTiledMap* TMXTiledMap::create(const std::string& file, std::string* error) {
+    TMXMapInfo info;
+    std::string text;
+    if (!parseTMXFile(file, info, text)) {
+        log("ERROR: TMX map \"%s\" not loaded: %s", file.c_str(), text.c_str());
+        lastErrorText() = text;
+        if (error) *error = text;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return createWithMapInfo(std::move(info));
+}
+
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::string& resourcePath,
+                                        std::string* error) {
+    TMXMapInfo info;
+    std::string text;
+    if (!parseTMX(xml, resourcePath, defaultTMXFileLoader(), info, text)) {
+        log("ERROR: TMX map \"%s\" not loaded: %s", resourcePath.c_str(), text.c_str());
+        lastErrorText() = text;
+        if (error) *error = text;
+        return nullptr;
+    }
+    if (error) error->clear();
+    return createWithMapInfo(std::move(info));
+}
+
+TMXTiledMap* TMXTiledMap::createWithMapInfo(TMXMapInfo info) {
+    return createAutoreleased<TMXTiledMap>(std::move(info));
+}
+
+bool TMXTiledMap::init(TMXMapInfo info) {
+    auto shared = std::make_shared<TMXMapInfo>(std::move(info));
+    // the groups' objects move into their nodes; the map info keeps the rest
+    for (TMXObjectGroupInfo& g : shared->objectGroups)
+        objectGroups_.pushBack(TMXObjectGroup::create(g));
+    info_ = shared;
+    setContentSize(Size(float(info_->pixelWidth()), float(info_->pixelHeight())));
+    for (size_t i = 0; i < info_->layers.size(); ++i) {
+        TMXLayer* layer = TMXLayer::create(info_, i);
+        if (!layer) return false;
+        addChild(layer, int(i));
+    }
+    return true;
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& name) const {
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXLayer*>(child); layer && layer->getLayerName() == name)
+            return layer;
+    return nullptr;
+}
+
+std::vector<TMXLayer*> TMXTiledMap::getLayers() const {
+    std::vector<TMXLayer*> out;
+    for (Node* child : getChildren())
+        if (auto* layer = dynamic_cast<TMXLayer*>(child)) out.push_back(layer);
+    return out;
+}
+
+TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& name) const {
+    for (TMXObjectGroup* g : objectGroups_)
+        if (g->getGroupName() == name) return g;
+    return nullptr;
+}
+
+} // namespace engine
