@@ -7,9 +7,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed, so that objects dying during the program's exit may still log.
 std::function<void(const std::string&)>& sink() {
-    static std::function<void(const std::string&)> s;
-    return s;
+    static auto* s = new std::function<void(const std::string&)>();
+    return *s;
 }
 bool toStderr = true;
 } // namespace

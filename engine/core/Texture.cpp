@@ -9,9 +9,10 @@
 namespace engine {
 
 namespace {
+// Never destroyed: textures held by other static caches die during the program's exit.
 std::function<void(const Texture*)>& destroyListener() {
-    static std::function<void(const Texture*)> listener;
-    return listener;
+    static auto* listener = new std::function<void(const Texture*)>();
+    return *listener;
 }
 } // namespace
 
