@@ -105,13 +105,16 @@ void Director::end() {
 void Director::setNextScene() {
     if (!next_) return;
     RefPtr<Scene> old = running_;
-    running_ = next_;
+    RefPtr<Scene> incoming = next_;
     next_ = nullptr;
     if (old) {
         old->onExit();
         if (cleanupRunning_) old->cleanup();
     }
-    if (!running_->isRunning()) running_->onEnter();
+    // The old scene is still the running one while the new one enters: a transition takes it
+    // as the scene it fades out.
+    if (!incoming->isRunning()) incoming->onEnter();
+    running_ = incoming;
     if (sceneChangeListener_) sceneChangeListener_(running_.get());
 }
 

@@ -1,6 +1,7 @@
 #include "support/SceneFixture.h"
 
 #include "engine/core/Layer.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/TransitionFade.h"
 
 using namespace engine;
@@ -87,4 +88,34 @@ TEST_F(Scenes, FadeRunsTheNewSceneAtOnceAndHandsOverAfterItsLength) {
     EXPECT_EQ(shown.size(), 2u); // the fade, then the new scene
     EXPECT_EQ(shown.back(), next);
     EXPECT_GE(ticks, 60);
+}
+
+namespace {
+class FillRecorder : public Renderer {
+  public:
+    void drawTexture(const TextureQuad&, const AffineTransform&) override {}
+    void fillRect(const Rect&, const AffineTransform&, Color4B color) override {
+        fills.push_back(color);
+    }
+    Rect visibleRect() const override { return Rect(0, 0, 800, 480); }
+    std::vector<Color4B> fills;
+};
+} // namespace
+
+TEST_F(Scenes, FadeShowsTheOldSceneThenTheNewOneUnderAPartialCover) {
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    Director::instance().replaceScene(TransitionFade::create(1.0f, next));
+    // A quarter into the fade the old scene shows, three quarters in the new one.
+    for (auto [frames, shown] : {std::pair{15, Color4B(255, 0, 0, 255)},
+                                 std::pair{30, Color4B(0, 0, 255, 255)}}) {
+        runFrames(frames);
+        FillRecorder recorder;
+        Director::instance().drawScene(recorder);
+        ASSERT_EQ(recorder.fills.size(), 2u); // the scene's layer, then the cover
+        EXPECT_EQ(recorder.fills[0], shown);
+        EXPECT_GT(recorder.fills[1].a, 64);
+        EXPECT_LT(recorder.fills[1].a, 192);
+    }
 }

@@ -12,17 +12,23 @@ if [[ -z "$clangxx" ]] || ! command -v "$clangxx" >/dev/null 2>&1; then
 fi
 mkdir -p "$work"
 bin=$work/tmx_fuzz
-sources=("$src/tests/tmx/fuzz/tmx_fuzz.cpp" "$src/engine/tmx/TMXParser.cpp" "$src/engine/core/Value.cpp"
-         "$src/engine/core/FileUtils.cpp")
-if [[ ! -x "$bin" ]] || [[ -n "$(find "${sources[@]}" "$src/engine/tmx/TMXMapInfo.h" -newer "$bin" 2>/dev/null)" ]]; then
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+
+# Whether this clang++ can build libFuzzer targets at all; only that makes the test a skip.
+probe=$work/probe.cpp
+printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' >"$probe"
+if ! "$clangxx" "${flags[@]}" "$probe" -o "$work/probe" 2>"$work/probe.log"; then
+    cat "$work/probe.log"
+    echo "tmx_fuzz: this clang++ cannot build libFuzzer targets here, skipping"
+    exit 77
+fi
+
+sources=("$src/tests/tmx/fuzz/tmx_fuzz.cpp" "$src"/engine/tmx/TMXParse*.cpp "$src/engine/tmx/TMXMapInfo.cpp"
+         "$src/engine/core/Value.cpp" "$src/engine/core/FileUtils.cpp")
+headers=("$src"/engine/tmx/TMX{MapInfo,Parse}*.h)
+if [[ ! -x "$bin" ]] || [[ -n "$(find "${sources[@]}" "${headers[@]}" -newer "$bin" 2>/dev/null)" ]]; then
     echo "tmx_fuzz: compiling with $clangxx"
-    if ! "$clangxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-        -fno-sanitize-recover=undefined -I"$src" "${sources[@]}" -lpugixml -lz -lzstd -o "$bin.tmp" 2>"$work/compile.log"; then
-        if grep -qiE "cannot find -l|unsupported option|fuzzer" "$work/compile.log" && ! grep -q "error:.*\.cpp" "$work/compile.log"; then
-            cat "$work/compile.log"
-            echo "tmx_fuzz: this clang++ cannot build libFuzzer targets here, skipping"
-            exit 77
-        fi
+    if ! "$clangxx" "${flags[@]}" -I"$src" "${sources[@]}" -lpugixml -lz -lzstd -o "$bin.tmp" 2>"$work/compile.log"; then
         cat "$work/compile.log"
         exit 1
     fi

@@ -1,0 +1,36 @@
+// The desktop game: reads the command line and runs the game's application through the runner.
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/Runner.h"
+#include "game/GameApplication.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string save = engine::defaultSavePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    engine::CommandLine line = engine::parseCommandLine(args, save);
+    switch (line.action) {
+    case engine::CommandLine::Action::Help:
+        std::fputs(engine::commandLineHelp(argv[0]).c_str(), stdout);
+        return 0;
+    case engine::CommandLine::Action::Version:
+        std::puts("nimbolark " NIMBOLARK_VERSION);
+        return 0;
+    case engine::CommandLine::Action::Error:
+        std::fprintf(stderr, "%s: %s\n", argv[0], line.error.c_str());
+        return 2;
+    case engine::CommandLine::Action::Run:
+        break;
+    }
+    if (line.options.startLevel > 0) {
+        // Levels are played in the play scene, which this build does not have yet.
+        std::fprintf(stderr, "%s: --level: this build has no play scene yet\n", argv[0]);
+        return 2;
+    }
+    line.options.resourceDirs.push_back(NIMBOLARK_RES_DIR);
+    GameApplication app;
+    return engine::Runner::run(app, line.options);
+}

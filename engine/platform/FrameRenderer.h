@@ -1,0 +1,17 @@
+#pragma once
+// A renderer that draws whole frames and can hand back the picture (for screenshots).
+#include "engine/core/Renderer.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class FrameRenderer : public Renderer {
+  public:
+    // Starts a frame cleared to black, with design space `designHeight` units high.
+    virtual void beginFrame(float designHeight) = 0;
+    // The picture drawn so far, as an RGBA32 surface the caller frees; nullptr on failure.
+    virtual SDL_Surface* readPixels() const = 0;
+};
+
+} // namespace engine

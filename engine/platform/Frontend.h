@@ -1,0 +1,25 @@
+#pragma once
+// Where a run is shown and how its frames are paced: a window in real time, or headless as
+// fast as the machine allows.
+#include "engine/platform/RunOptions.h"
+#include "engine/platform/Session.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Frontend {
+  public:
+    virtual ~Frontend() = default;
+    // Before the application starts: makes the views it asks for.
+    virtual bool open(const RunOptions& options, std::string& error) = 0;
+    // After it started: takes its view and runs frames until the session is over, the window
+    // closes or `error` is set.
+    virtual void run(Session& session, std::string& error) = 0;
+};
+
+std::unique_ptr<Frontend> makeHeadlessFrontend();
+std::unique_ptr<Frontend> makeWindowFrontend();
+
+} // namespace engine

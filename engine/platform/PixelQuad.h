@@ -1,0 +1,50 @@
+#pragma once
+// A textured quad worked out in pixels: where its corners land on screen and which texture
+// pixels they show. Shared by the renderers.
+#include "engine/core/Renderer.h"
+
+namespace engine {
+
+// Design space (y up, origin bottom-left) onto pixels (y down, origin top-left).
+inline AffineTransform designToPixels(float scale, int pixelHeight) {
+    return {scale, 0, 0, -scale, 0, float(pixelHeight)};
+}
+
+struct PixelQuad {
+    // Bottom-left, bottom-right, top-right, top-left of the quad in its node's space.
+    Vec2 corners[4];
+    Vec2 texels[4];
+};
+
+// `toPixels` maps the quad's node space to pixels. A turned source (stored 90 degrees
+// clockwise) is read turned back; flips mirror the picture as it is shown.
+inline PixelQuad pixelQuad(const TextureQuad& quad, const AffineTransform& toPixels) {
+    const Rect& r = quad.quad;
+    const Vec2 corners[4] = {{r.getMinX(), r.getMinY()},
+                             {r.getMaxX(), r.getMinY()},
+                             {r.getMaxX(), r.getMaxY()},
+                             {r.getMinX(), r.getMaxY()}};
+    // Picture coordinates of the corners (v runs down the picture).
+    constexpr float pictureU[4] = {0, 1, 1, 0}, pictureV[4] = {1, 1, 0, 0};
+    const Rect& s = quad.source;
+    PixelQuad out;
+    for (int i = 0; i < 4; ++i) {
+        out.corners[i] = toPixels.apply(corners[i]);
+        float u = quad.flipX ? 1 - pictureU[i] : pictureU[i];
+        float v = quad.flipY ? 1 - pictureV[i] : pictureV[i];
+        out.texels[i] =
+            quad.rotated
+                ? Vec2(s.getMinX() + (1 - v) * s.size.height, s.getMinY() + u * s.size.width)
+                : Vec2(s.getMinX() + u * s.size.width, s.getMinY() + v * s.size.height);
+    }
+    return out;
+}
+
+// The four corners of a rectangle in pixels, in the same order.
+inline PixelQuad pixelRect(const Rect& r, const AffineTransform& toPixels) {
+    TextureQuad quad;
+    quad.quad = r;
+    return pixelQuad(quad, toPixels);
+}
+
+} // namespace engine

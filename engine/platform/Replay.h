@@ -1,0 +1,43 @@
+#pragma once
+// Replay files: one input event a line, "FRAME KIND [ARGS]", '#' starts a comment.
+//   12 touch-begin 0 400 240     touch id, then x and y in scene units (y up)
+//   30 touch-move 0 420 240
+//   31 touch-end 0 420 240
+//   90 key-release 6             a KeyCode value
+//   120 background
+//   300 foreground
+#include "engine/core/Types.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct InputEvent {
+    enum class Kind { TouchBegin, TouchMove, TouchEnd, KeyRelease, Background, Foreground };
+    unsigned frame = 0;
+    Kind kind = Kind::TouchBegin;
+    int id = 0;    // touch id, or the key code of KeyRelease
+    Vec2 location; // scene units
+    bool operator==(const InputEvent&) const = default;
+};
+
+// The events of a replay text in frame order (file order within a frame), or nothing with
+// `error` naming `fileName`, the line and the problem.
+std::optional<std::vector<InputEvent>> parseReplay(const std::string& text,
+                                                   const std::string& fileName, std::string& error);
+std::string formatReplayLine(const InputEvent& event);
+
+// Writes the events of a live session as a replay file, line by line as they happen.
+class ReplayRecorder {
+  public:
+    bool open(const std::string& path);
+    void record(const InputEvent& event);
+
+  private:
+    std::ofstream out_;
+};
+
+} // namespace engine

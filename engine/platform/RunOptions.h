@@ -1,0 +1,29 @@
+#pragma once
+// What a run of the game is asked to do, as the command line gives it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScreenshotRequest {
+    unsigned frame = 0;
+    std::string file;
+};
+
+struct RunOptions {
+    bool headless = false;
+    bool mute = false;
+    // Screen size in pixels; zero means the default of the mode (window or headless).
+    int width = 0, height = 0;
+    // Level to start in, skipping splash and menu; 0 is the normal start. The game reads it.
+    int startLevel = 0;
+    std::optional<unsigned> frames;
+    std::string replayFile, recordFile, traceFile;
+    std::string screenshotFile; // of the last frame
+    std::vector<ScreenshotRequest> screenshotsAt;
+    std::string saveFile;
+    std::vector<std::string> resourceDirs;
+};
+
+} // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/platform/Runner.h"
+
+#include "engine/core/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/UserDefault.h"
+#include "engine/platform/Frontend.h"
+#include "engine/platform/MixerAudio.h"
+#include "engine/platform/RecordingAudio.h"
+#include "engine/platform/Session.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+RunOptions& currentOptions() {
+    static RunOptions options;
+    return options;
+}
+
+std::function<std::string()>& playStateProvider() {
+    static std::function<std::string()> provider;
+    return provider;
+}
+
+// The folders the options name must exist before anything starts.
+bool checkPaths(const RunOptions& options, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const std::string& dir : options.resourceDirs) {
+        if (!fs::is_directory(dir, ec)) {
+            error = dir + ": no such resource directory";
+            return false;
+        }
+    }
+    std::vector<std::string> outputs{options.screenshotFile, options.traceFile, options.recordFile};
+    for (const ScreenshotRequest& shot : options.screenshotsAt)
+        outputs.push_back(shot.file);
+    for (const std::string& file : outputs) {
+        fs::path folder = fs::path(file).parent_path();
+        if (!file.empty() && !folder.empty() && !fs::is_directory(folder, ec)) {
+            error = file + ": no such directory " + folder.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+// Everything one run sets up, undone in reverse when it goes out of scope.
+class Run {
+  public:
+    Run(Application& app, const RunOptions& options)
+        : app_(app), options_(options), session_(app, options) {}
+    ~Run() {
+        setLogSink({});
+        AudioEngine::setBackend(nullptr);
+        Director::instance().reset();
+        Director::instance().setOpenGLView(nullptr);
+        View::setFactory({});
+        UserDefault::instance().close();
+    }
+
+    int execute(std::string& error) {
+        if (start(error)) frontend_->run(session_, error);
+        return session_.finish(error);
+    }
+
+  private:
+    bool start(std::string& error) {
+        Director& director = Director::instance();
+        director.reset();
+        director.setOpenGLView(nullptr);
+        frontend_ = options_.headless ? makeHeadlessFrontend() : makeWindowFrontend();
+        if (!frontend_->open(options_, error)) return false;
+        FileUtils::instance().setSearchRoots(options_.resourceDirs);
+        if (!options_.saveFile.empty() && !UserDefault::instance().open(options_.saveFile)) {
+            error = options_.saveFile + ": cannot open the saved-progress database";
+            return false;
+        }
+        if (!session_.open(error)) return false;
+        // Read at every frame: the game may register its provider at any time.
+        session_.setStateProvider([] {
+            auto& provider = playStateProvider();
+            return provider ? provider() : std::string();
+        });
+        startAudio();
+        app_.initGLContextAttrs();
+        if (!app_.applicationDidFinishLaunching()) {
+            error = "the application did not start";
+            return false;
+        }
+        return true;
+    }
+
+    // Every play reaches the trace; the device plays it unless the run is headless or muted.
+    void startAudio() {
+        if (!options_.headless && !options_.mute) {
+            device_ = std::make_unique<MixerAudio>();
+            std::string problem;
+            if (!device_->open(problem)) {
+                log("no sound device (%s): effects are not played", problem.c_str());
+                device_.reset();
+            }
+        }
+        audio_ = std::make_unique<RecordingAudio>(
+            [this](const std::string& file) { session_.traceSound(file); }, device_.get());
+        AudioEngine::setBackend(audio_.get());
+    }
+
+    Application& app_;
+    const RunOptions& options_;
+    std::unique_ptr<Frontend> frontend_;
+    Session session_;
+    std::unique_ptr<MixerAudio> device_;
+    std::unique_ptr<RecordingAudio> audio_;
+};
+
+} // namespace
+
+int Runner::run(Application& app, const RunOptions& options) {
+    currentOptions() = options;
+    std::string error;
+    int status = 1;
+    if (checkPaths(options, error)) status = Run(app, currentOptions()).execute(error);
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    return error.empty() ? status : 1;
+}
+
+const RunOptions& Runner::options() {
+    return currentOptions();
+}
+
+void Runner::setPlayStateProvider(std::function<std::string()> provider) {
+    playStateProvider() = std::move(provider);
+}
+
+} // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Runs an application as the command line asks: a window with sound, or headless, with
+// replayed or recorded input, a trace and screenshots.
+//
+//   engine::RunOptions options = engine::parseCommandLine(args, save).options;
+//   return engine::Runner::run(app, options);
+#include "engine/core/Application.h"
+#include "engine/platform/RunOptions.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Runner {
+  public:
+    // The exit status: 0 when the application ended or the frames ran out; otherwise 1, after
+    // a one-line reason on standard error.
+    static int run(Application& app, const RunOptions& options);
+    // The options of the current run, for the application to read (e.g. startLevel).
+    static const RunOptions& options();
+    // Called after every frame; a JSON object text becomes that frame's "play" trace line,
+    // "" writes none.
+    static void setPlayStateProvider(std::function<std::string()> provider);
+};
+
+} // namespace engine

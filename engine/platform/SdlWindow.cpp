@@ -1,0 +1,141 @@
+#include "engine/platform/SdlWindow.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+// The application's drawing-surface attributes, for renderers that draw with OpenGL.
+void applyContextAttributes() {
+    GLContextAttrs attrs = Application::getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+}
+
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+    SDL_Keycode sym = key.keysym.sym;
+    bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    return sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT));
+}
+} // namespace
+
+SdlWindow* SdlWindow::create(const std::string& title, int width, int height, std::string& error) {
+    auto* window = new SdlWindow();
+    window->init(title, Size(float(width), float(height)));
+    if (!window->open(title, width, height, error)) {
+        delete window;
+        return nullptr;
+    }
+    window->autorelease();
+    return window;
+}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+    applyContextAttributes();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    renderer_ = SdlRenderer::createForWindow(window_, true, error);
+    if (!renderer_) return false;
+    log("window %dx%d, renderer %s", width, height, renderer_->name());
+    updateFrameSize();
+    return true;
+}
+
+void SdlWindow::updateFrameSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w <= 0 || h <= 0) return; // minimised
+    setFrameSize(Size(float(w), float(h)));
+    if (Director::instance().getOpenGLView() == this) Director::instance().updateDesignResolution();
+}
+
+void SdlWindow::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateFrameSize();
+}
+
+void SdlWindow::setBackground(bool background,
+                              const std::function<void(const InputEvent&)>& input) {
+    if (background == background_) return;
+    background_ = background;
+    InputEvent event;
+    event.kind = background ? InputEvent::Kind::Background : InputEvent::Kind::Foreground;
+    input(event);
+}
+
+bool SdlWindow::handleWindowEvent(const SDL_Event& event,
+                                  const std::function<void(const InputEvent&)>& input) {
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setBackground(true, input);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setBackground(false, input);
+        break;
+    case SDL_KEYDOWN:
+        if (isFullscreenKey(event.key) && !event.key.repeat) toggleFullscreen();
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateFrameSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setBackground(true, input);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            setBackground(false, input);
+            break;
+        }
+        break;
+    }
+    return true;
+}
+
+bool SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (!handleWindowEvent(event, input)) return false;
+        if (event.type == SDL_KEYUP && isFullscreenKey(event.key)) continue;
+        int pw = 0, ph = 0, w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        SDL_GetWindowSize(window_, &w, &h);
+        if (auto translated =
+                input_.translate(event, Vec2(float(pw), float(ph)), Vec2(float(w), float(h))))
+            input(*translated);
+    }
+    return true;
+}
+
+void SdlWindow::draw() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return; // nothing to show it on
+    Director& director = Director::instance();
+    renderer_->beginFrame(director.getVisibleSize().height);
+    director.drawScene(*renderer_);
+    renderer_->present();
+}
+
+} // namespace engine

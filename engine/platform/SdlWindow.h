@@ -1,0 +1,44 @@
+#pragma once
+// The game's window: a resizable, high-density-aware SDL window whose drawable size in pixels
+// is the view's frame size. F11 and Alt+Enter switch to the desktop resolution of the window's
+// display and back; minimising sends the app to the background.
+#include "engine/core/View.h"
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/SdlRenderer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlWindow : public View {
+  public:
+    // An autoreleased window of width x height pixels, or nullptr with `error` set.
+    static SdlWindow* create(const std::string& title, int width, int height, std::string& error);
+    ~SdlWindow() override;
+
+    SdlRenderer& renderer() { return *renderer_; }
+    // Handles the pending events; input, and going to and coming back from the background,
+    // reach `input`. False once the window is closed.
+    bool pollEvents(const std::function<void(const InputEvent&)>& input);
+    // Draws the running scene and shows it (unless minimised).
+    void draw();
+    void toggleFullscreen();
+
+  private:
+    bool open(const std::string& title, int width, int height, std::string& error);
+    bool handleWindowEvent(const SDL_Event& event,
+                           const std::function<void(const InputEvent&)>& input);
+    void setBackground(bool background, const std::function<void(const InputEvent&)>& input);
+    void updateFrameSize();
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    SdlInput input_;
+    bool background_ = false;
+};
+
+} // namespace engine

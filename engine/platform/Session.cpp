@@ -1,0 +1,184 @@
+#include "engine/platform/Session.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/core/TransitionFade.h"
+#include "engine/platform/FrameRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <typeinfo>
+
+namespace engine {
+
+namespace {
+
+std::string demangledClassName(const Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 ? readable : mangled;
+    std::free(readable);
+    size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fade between scenes stands for the scene it leads to.
+Scene* shownScene(Scene* scene) {
+    auto* fade = dynamic_cast<TransitionFade*>(scene);
+    return fade ? fade->getInScene() : scene;
+}
+
+// Writes a picture as a PNG file; false with `error` set when it cannot.
+bool savePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    if (!surface) {
+        error = "no picture to save";
+        return false;
+    }
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+// The name a trace gives a scene: its own name, else the class of its first child, else
+// "Scene".
+std::string sceneTraceName(const Scene* scene) {
+    if (!scene->getName().empty()) return scene->getName();
+    if (!scene->getChildren().empty()) return demangledClassName(*scene->getChildren().front());
+    return "Scene";
+}
+
+} // namespace
+
+Session::~Session() {
+    setLogSink({});
+    Director::instance().setSceneChangeListener({});
+}
+
+bool Session::open(std::string& error) {
+    if (!options_.replayFile.empty()) {
+        std::optional<std::string> text = readFile(options_.replayFile);
+        if (!text) {
+            error = options_.replayFile + ": cannot read the replay file";
+            return false;
+        }
+        auto events = parseReplay(*text, options_.replayFile, error);
+        if (!events) return false;
+        replay_ = std::move(*events);
+    }
+    if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
+        error = options_.traceFile + ": cannot write the trace file";
+        return false;
+    }
+    if (!options_.recordFile.empty()) {
+        recorder_ = std::make_unique<ReplayRecorder>();
+        if (!recorder_->open(options_.recordFile)) {
+            error = options_.recordFile + ": cannot write the replay file";
+            return false;
+        }
+    }
+    setLogSink([this](const std::string& line) { trace_.log(line); });
+    Director::instance().setSceneChangeListener([this](Scene* scene) { traceScene(scene); });
+    return true;
+}
+
+bool Session::isOver() const {
+    return Director::instance().isEnded() || (options_.frames && frame_ >= *options_.frames);
+}
+
+void Session::input(InputEvent event) {
+    event.frame = frame_;
+    if (recorder_) recorder_->record(event);
+    dispatch(event);
+}
+
+void Session::dispatch(const InputEvent& event) {
+    auto& events = EventDispatcher::instance();
+    Vec2 view = Director::instance().convertToUI(event.location);
+    switch (event.kind) {
+    case InputEvent::Kind::TouchBegin:
+        events.touchBegan(event.id, view);
+        break;
+    case InputEvent::Kind::TouchMove:
+        events.touchMoved(event.id, view);
+        break;
+    case InputEvent::Kind::TouchEnd:
+        events.touchEnded(event.id, view);
+        break;
+    case InputEvent::Kind::KeyRelease:
+        events.keyReleased(KeyCode(event.id));
+        break;
+    case InputEvent::Kind::Background:
+        app_.applicationDidEnterBackground();
+        break;
+    case InputEvent::Kind::Foreground:
+        app_.applicationWillEnterForeground();
+        break;
+    }
+}
+
+void Session::traceScene(Scene* scene) {
+    Scene* shown = shownScene(scene);
+    if (shown == tracedScene_) return; // the end of a fade shows the scene it announced
+    tracedScene_ = shown;
+    trace_.scene(sceneTraceName(shown));
+}
+
+bool Session::step(std::string& error) {
+    trace_.setFrame(frame_);
+    for (; nextReplay_ < replay_.size() && replay_[nextReplay_].frame == frame_; ++nextReplay_)
+        dispatch(replay_[nextReplay_]);
+    Director::instance().mainLoop();
+    if (stateProvider_) {
+        std::string state = stateProvider_();
+        if (!state.empty()) trace_.play(state);
+    }
+    for (const ScreenshotRequest& shot : options_.screenshotsAt)
+        if (shot.frame == frame_ && !screenshot(shot.file, error)) return false;
+    trace_.setFrame(++frame_);
+    return true;
+}
+
+int Session::finish(std::string& error) {
+    if (error.empty() && !options_.screenshotFile.empty())
+        screenshot(options_.screenshotFile, error);
+    int status = error.empty() ? 0 : 1;
+    trace_.exit(status);
+    return status;
+}
+
+bool Session::screenshot(const std::string& file, std::string& error) {
+    FrameRenderer* renderer = pictures_ ? pictures_(error) : nullptr;
+    if (!renderer) {
+        error = file + ": no picture: " + (error.empty() ? "nothing to draw with" : error);
+        return false;
+    }
+    Director& director = Director::instance();
+    renderer->beginFrame(director.getVisibleSize().height);
+    director.drawScene(*renderer);
+    SDL_Surface* picture = renderer->readPixels();
+    std::string problem;
+    bool saved = savePng(picture, file, problem);
+    SDL_FreeSurface(picture);
+    if (!saved) error = file + ": cannot write the screenshot: " + problem;
+    return saved;
+}
+
+} // namespace engine

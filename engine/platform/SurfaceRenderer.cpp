@@ -1,0 +1,293 @@
+#include "engine/platform/SurfaceRenderer.h"
+
+#include "engine/platform/PixelQuad.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Pixels are RGBA32: bytes R, G, B, A, so a little-endian word is A<<24 | B<<16 | G<<8 | R.
+constexpr uint32_t opaque = 0xff000000u;
+
+// a * b / 255, rounded, for a and b up to 255.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    uint32_t x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// src over dst with coverage a (0..255), channel pairs at a time; the result is opaque.
+inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
+    uint32_t rb = (src & 0x00ff00ffu) * a + (dst & 0x00ff00ffu) * (255 - a) + 0x00800080u;
+    uint32_t g = ((src >> 8) & 0xffu) * a + ((dst >> 8) & 0xffu) * (255 - a) + 0x80u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    g = ((g + (g >> 8)) >> 8) & 0xffu;
+    return opaque | rb | g << 8;
+}
+
+inline uint32_t tint(uint32_t texel, Color4B c) {
+    return mul255(texel & 0xffu, c.r) | mul255((texel >> 8) & 0xffu, c.g) << 8 |
+           mul255((texel >> 16) & 0xffu, c.b) << 16;
+}
+
+// Maps pixel centres into a quad: (s, t) run from 0 to 1 along its sides from corner 0.
+struct QuadMapping {
+    float s0, sx, sy, t0, tx, ty; // s = s0 + sx * x + sy * y, the same for t
+    bool valid = false;
+
+    explicit QuadMapping(const PixelQuad& q) {
+        Vec2 o = q.corners[0], e1 = q.corners[1] - o, e3 = q.corners[3] - o;
+        float det = e1.x * e3.y - e1.y * e3.x;
+        if (std::fabs(det) < 1e-9f || !std::isfinite(det)) return;
+        sx = e3.y / det, sy = -e3.x / det;
+        tx = -e1.y / det, ty = e1.x / det;
+        s0 = -(sx * o.x + sy * o.y), t0 = -(tx * o.x + ty * o.y);
+        valid = true;
+    }
+};
+
+// The smallest whole number not below x (std::ceil without the library call), for x well
+// inside the range of int (far-off quads are kept there).
+inline int ceilToInt(float x) {
+    x = std::clamp(x, -1e8f, 1e8f);
+    int i = int(x);
+    return i + (float(i) < x);
+}
+
+// Where on a row of pixels one quad coordinate f = f0 + fx * x + fy * y (at pixel centres)
+// lies in [0, 1): between two lines across the screen, worked out once per quad.
+struct Range {
+    bool alongRow; // f changes along the row
+    // Along the row: x runs from lo to hi at y = 0, and both move by slope a unit of y.
+    float lo = 0, hi = 0, slope = 0;
+    float f0 = 0, fy = 0; // otherwise: f on the row
+
+    Range(float f0_, float fx, float fy_) : alongRow(fx != 0) {
+        if (!alongRow) {
+            f0 = f0_, fy = fy_;
+            return;
+        }
+        lo = -f0_ / fx, hi = (1 - f0_) / fx, slope = -fy_ / fx;
+        if (fx < 0) std::swap(lo, hi);
+    }
+    // Narrows [x0, x1) to the pixels of the row at centre height cy whose centres are inside.
+    void clip(float cy, int& x0, int& x1) const {
+        if (!alongRow) {
+            float f = f0 + fy * cy;
+            if (f < 0 || f >= 1) x1 = x0;
+            return;
+        }
+        constexpr float slack = 1e-4f;
+        float shift = slope * cy - 0.5f; // centres sit half a pixel in
+        x0 = std::max(x0, ceilToInt(lo + shift - slack));
+        x1 = std::min(x1, ceilToInt(hi + shift - slack));
+    }
+};
+
+struct Bounds {
+    int y0, y1, x0, x1;
+};
+
+Bounds boundsOf(const PixelQuad& q, int width, int height) {
+    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
+    for (const Vec2& c : q.corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    auto clampTo = [](float v, int hi) { return int(std::clamp(v, 0.0f, float(hi))); };
+    return {clampTo(std::floor(minY), height), clampTo(std::ceil(maxY), height),
+            clampTo(std::floor(minX), width), clampTo(std::ceil(maxX), width)};
+}
+
+// Calls row(y, x0, x1) for every row of pixels y whose centres from x0 to x1 lie in the quad.
+template <class Row>
+void forEachRow(const QuadMapping& m, const PixelQuad& q, int width, int height, Row row) {
+    Bounds b = boundsOf(q, width, height);
+    if (m.sy == 0 && m.tx == 0) { // upright: the same pixels on every row
+        int x0 = b.x0, x1 = b.x1, y0 = b.y0, y1 = b.y1;
+        Range(m.s0, m.sx, 0).clip(0, x0, x1);
+        Range(m.t0, m.ty, 0).clip(0, y0, y1); // the rows work out as the columns do
+        for (int y = y0; y < y1 && x0 < x1; ++y)
+            row(y, x0, x1);
+        return;
+    }
+    Range sRange(m.s0, m.sx, m.sy), tRange(m.t0, m.tx, m.ty);
+    for (int y = b.y0; y < b.y1; ++y) {
+        float cy = float(y) + 0.5f;
+        int x0 = b.x0, x1 = b.x1;
+        sRange.clip(cy, x0, x1);
+        tRange.clip(cy, x0, x1);
+        if (x0 < x1) row(y, x0, x1);
+    }
+}
+
+// The texel seen at a pixel centre: an affine function of its position.
+struct TexelMapping {
+    Vec2 origin, perX, perY;
+    TexelMapping(const QuadMapping& m, const PixelQuad& q) {
+        // Corner 0, plus s along side 1 and t along side 3.
+        Vec2 base = q.texels[0], alongS = q.texels[1] - base, alongT = q.texels[3] - base;
+        perX = alongS * m.sx + alongT * m.tx;
+        perY = alongS * m.sy + alongT * m.ty;
+        origin = base + alongS * m.s0 + alongT * m.t0;
+    }
+    Vec2 at(int x, int y) const {
+        return origin + perX * (float(x) + 0.5f) + perY * (float(y) + 0.5f);
+    }
+};
+
+// Where a texture's pixels are and the region a quad may read.
+struct Source {
+    const uint8_t* pixels;
+    int pitch;
+    int minU, minV, maxU, maxV;
+    uint32_t at(int u, int v) const {
+        return reinterpret_cast<const uint32_t*>(pixels + v * pitch)[u];
+    }
+};
+
+// Puts one texel over a pixel with the quad's tint and opacity.
+template <bool Tinted, bool Faded> inline void put(uint32_t& pixel, uint32_t texel, Color4B color) {
+    uint32_t a = texel >> 24;
+    if constexpr (Faded) a = mul255(a, color.a);
+    if (a == 0) return;
+    if constexpr (Tinted) texel = tint(texel, color);
+    pixel = a == 255 ? (texel | opaque) : blend(texel, pixel, a);
+}
+
+// A row of texels one for one (the usual case at scale 1), read forwards or, mirrored,
+// backwards; four at a time where all four are opaque or all clear.
+template <int Step> void putOneToOne(uint32_t* dst, int count, const uint32_t* texels) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint32_t* t = texels + i * Step;
+        uint32_t t0 = t[0], t1 = t[Step], t2 = t[2 * Step], t3 = t[3 * Step];
+        if ((t0 & t1 & t2 & t3) >> 24 == 255) {
+            dst[i] = t0, dst[i + 1] = t1, dst[i + 2] = t2, dst[i + 3] = t3;
+        } else if ((t0 | t1 | t2 | t3) >> 24 != 0) {
+            for (int k = 0; k < 4; ++k)
+                put<false, false>(dst[i + k], t[k * Step], {});
+        }
+    }
+    for (; i < count; ++i)
+        put<false, false>(dst[i], texels[i * Step], {});
+}
+
+// One row of `count` pixels; the texel position starts at (u, v) and moves (du, dv) a pixel.
+// Positions are 16.16 fixed point; a row that stays inside the region along one texture row
+// (the usual upright sprite or tile) skips the per-pixel clamping.
+template <bool Tinted, bool Faded>
+void drawRow(uint32_t* dst, int count, const Source& src, Vec2 start, Vec2 step, Color4B color) {
+    auto fixed = [](float f) { return int32_t(f * 65536.0f + (f < 0 ? -0.5f : 0.5f)); };
+    int32_t u = fixed(start.x), v = fixed(start.y), du = fixed(step.x), dv = fixed(step.y);
+    int32_t lastU = u + du * (count - 1), lastV = v + dv * (count - 1);
+    bool inside = std::min(u, lastU) >= src.minU << 16 &&
+                  std::max(u, lastU) < (src.maxU + 1) << 16 &&
+                  std::min(v, lastV) >= src.minV << 16 && std::max(v, lastV) < (src.maxV + 1) << 16;
+    if (inside && dv == 0) {
+        const auto* row = reinterpret_cast<const uint32_t*>(src.pixels + (v >> 16) * src.pitch);
+        if (!Tinted && !Faded && du == 1 << 16) return putOneToOne<1>(dst, count, row + (u >> 16));
+        if (!Tinted && !Faded && du == -(1 << 16))
+            return putOneToOne<-1>(dst, count, row + (u >> 16));
+        for (int i = 0; i < count; ++i, u += du)
+            put<Tinted, Faded>(dst[i], row[u >> 16], color);
+        return;
+    }
+    for (int i = 0; i < count; ++i, u += du, v += dv) {
+        int tu = std::clamp(u >> 16, src.minU, src.maxU),
+            tv = std::clamp(v >> 16, src.minV, src.maxV);
+        put<Tinted, Faded>(dst[i], src.at(tu, tv), color);
+    }
+}
+
+using RowFunction = void (*)(uint32_t*, int, const Source&, Vec2, Vec2, Color4B);
+
+RowFunction rowFunction(Color4B color) {
+    bool tinted = color.r != 255 || color.g != 255 || color.b != 255, faded = color.a != 255;
+    if (tinted) return faded ? drawRow<true, true> : drawRow<true, false>;
+    return faded ? drawRow<false, true> : drawRow<false, false>;
+}
+
+} // namespace
+
+std::unique_ptr<SurfaceRenderer> SurfaceRenderer::create(int width, int height,
+                                                         std::string& error) {
+    SDL_Surface* target =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!target) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(target));
+}
+
+SurfaceRenderer::~SurfaceRenderer() {
+    SDL_FreeSurface(target_);
+}
+
+void SurfaceRenderer::beginFrame(float designHeight) {
+    scale_ = designHeight > 0 ? float(target_->h) / designHeight : 1;
+    for (int y = 0; y < target_->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
+                                                y * target_->pitch);
+        std::fill(row, row + target_->w, opaque);
+    }
+}
+
+SDL_Surface* SurfaceRenderer::readPixels() const {
+    return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0);
+}
+
+Rect SurfaceRenderer::visibleRect() const {
+    return Rect(0, 0, float(target_->w) / scale_, float(target_->h) / scale_);
+}
+
+void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform& transform) {
+    const SDL_Surface* texture = quad.texture ? quad.texture->getSurface() : nullptr;
+    const Rect& region = quad.source;
+    if (!texture || quad.color.a == 0 || region.size.width <= 0 || region.size.height <= 0) return;
+    PixelQuad q = pixelQuad(quad, designToPixels(scale_, target_->h) * transform);
+    // Texels stay inside the source region (turned in the texture when the frame is rotated),
+    // whatever rounding does at its edges.
+    Size stored = quad.rotated ? Size(region.size.height, region.size.width) : region.size;
+    Source src{static_cast<const uint8_t*>(texture->pixels),
+               texture->pitch,
+               std::max(0, int(region.getMinX())),
+               std::max(0, int(region.getMinY())),
+               std::min(texture->w, int(std::ceil(region.getMinX() + stored.width))) - 1,
+               std::min(texture->h, int(std::ceil(region.getMinY() + stored.height))) - 1};
+    if (src.maxU < src.minU || src.maxV < src.minV) return;
+    QuadMapping m(q);
+    if (!m.valid) return;
+    TexelMapping texels(m, q);
+    RowFunction drawRowOf = rowFunction(quad.color);
+    auto* pixels = static_cast<uint8_t*>(target_->pixels);
+    forEachRow(m, q, target_->w, target_->h, [&](int y, int x0, int x1) {
+        drawRowOf(reinterpret_cast<uint32_t*>(pixels + y * target_->pitch) + x0, x1 - x0, src,
+                  texels.at(x0, y), texels.perX, quad.color);
+    });
+}
+
+void SurfaceRenderer::fillRect(const Rect& quad, const AffineTransform& transform, Color4B color) {
+    if (color.a == 0) return;
+    PixelQuad q = pixelRect(quad, designToPixels(scale_, target_->h) * transform);
+    uint32_t fill = opaque | uint32_t(color.b) << 16 | uint32_t(color.g) << 8 | color.r;
+    auto* pixels = static_cast<uint8_t*>(target_->pixels);
+    int pitch = target_->pitch;
+    QuadMapping m(q);
+    if (!m.valid) return;
+    forEachRow(m, q, target_->w, target_->h, [&](int y, int x0, int x1) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
+        if (color.a == 255)
+            std::fill(row + x0, row + x1, fill);
+        else
+            for (int x = x0; x < x1; ++x)
+                row[x] = blend(fill, row[x], color.a);
+    });
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The trace of a run: one JSON object a line, each tagged with the frame it happened in.
+//   {"frame":0,"scene":"SplashScreen"}  {"frame":3,"log":"TEXT"}
+//   {"frame":9,"sound":"res/sound/coin.mp3"}  {"frame":9,"play":{...}}  {"frame":40,"exit":0}
+#include <fstream>
+#include <string>
+
+namespace engine {
+
+std::string jsonEscape(const std::string& text);
+
+class Trace {
+  public:
+    bool open(const std::string& path);
+    bool isOpen() const { return out_.is_open(); }
+    void setFrame(unsigned frame) { frame_ = frame; }
+
+    void log(const std::string& line) { text("log", line); }
+    void sound(const std::string& file) { text("sound", file); }
+    void scene(const std::string& name) { text("scene", name); }
+    // `object` is JSON object text, written as it is.
+    void play(const std::string& object) { raw("play", object); }
+    void exit(int status) { raw("exit", std::to_string(status)); }
+
+  private:
+    void text(const char* key, const std::string& value) {
+        std::string quoted(1, '"');
+        quoted += jsonEscape(value);
+        quoted += '"';
+        raw(key, quoted);
+    }
+    void raw(const char* key, const std::string& value);
+
+    std::ofstream out_;
+    unsigned frame_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// A running scene drawn by a frame renderer, and the colours of the picture it makes. Every
+// picture test runs with both: the headless one and SDL's (the window's, here in software).
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/platform/SurfaceRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+    engine::Color4B opaque() const { return {uint8_t(r), uint8_t(g), uint8_t(b), 255}; }
+    bool near(const Rgb& o, int tolerance) const {
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+               std::abs(b - o.b) <= tolerance;
+    }
+};
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The colour at a pixel of an RGBA32 surface.
+inline Rgb pixelAt(SDL_Surface* surface, int x, int y) {
+    auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+}
+
+// Pictures of 2x2 coloured quarters, as they are seen: red top-left, green top-right, blue
+// bottom-left, white bottom-right.
+inline constexpr Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+
+enum class RendererKind { Surface, Sdl };
+inline const char* nameOf(RendererKind kind) {
+    return kind == RendererKind::Surface ? "Surface" : "Sdl";
+}
+inline const auto bothRenderers = ::testing::Values(RendererKind::Surface, RendererKind::Sdl);
+
+class PictureFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::setLogToStderr(false);
+        useFrame(800, 480);
+    }
+    void TearDown() override {
+        SDL_FreeSurface(picture_);
+        engine::Director::instance().reset();
+        engine::Director::instance().setOpenGLView(nullptr);
+        engine::setLogToStderr(true);
+    }
+
+    // A fresh running scene on a view of width x height pixels.
+    void useFrame(int width, int height) {
+        auto& director = engine::Director::instance();
+        director.reset();
+        director.setOpenGLView(engine::createAutoreleased<engine::View>(
+            "test", engine::Size(float(width), float(height))));
+        director.setDesignResolutionSize(800, 480);
+        scene = engine::Scene::create();
+        director.runWithScene(scene);
+        director.mainLoop();
+        width_ = width, height_ = height;
+    }
+
+    void draw(RendererKind kind) {
+        std::string error;
+        std::unique_ptr<engine::FrameRenderer> renderer;
+        if (kind == RendererKind::Surface)
+            renderer = engine::SurfaceRenderer::create(width_, height_, error);
+        else
+            renderer = engine::SdlRenderer::createOffscreen(width_, height_, error);
+        ASSERT_TRUE(renderer) << error;
+        renderer->beginFrame(engine::Director::instance().getVisibleSize().height);
+        engine::Director::instance().drawScene(*renderer);
+        SDL_FreeSurface(picture_);
+        picture_ = renderer->readPixels();
+        ASSERT_TRUE(picture_);
+    }
+
+    // The colour drawn at a point in scene units (y up).
+    Rgb colourAt(engine::Vec2 scenePoint) const {
+        float scale = engine::Director::instance().getContentScale();
+        return pixelAt(picture_, int(scenePoint.x * scale), int(height_ - scenePoint.y * scale));
+    }
+
+    engine::Scene* scene = nullptr;
+
+  private:
+    SDL_Surface* picture_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
