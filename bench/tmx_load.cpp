@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tmx/TMXMapInfo.h"
 #include "engine/tmx/TMXTiledMap.h"
+#include "tests/support/Base64.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -15,26 +16,6 @@
 namespace {
 
 constexpr int kW = 400, kH = 20, kObjects = 500;
-
-std::string base64(const std::string& bytes) {
-    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
-                     uint8_t(bytes[i + 2]);
-        for (int k = 3; k >= 0; --k)
-            out += t[(v >> (6 * k)) & 63];
-    }
-    if (bytes.size() - i == 1) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-        out += t[(v >> 18) & 63], out += t[(v >> 12) & 63], out += "==";
-    } else if (bytes.size() - i == 2) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8;
-        out += t[(v >> 18) & 63], out += t[(v >> 12) & 63], out += t[(v >> 6) & 63], out += "=";
-    }
-    return out;
-}
 
 uint32_t gidAt(int c, int r, int layer) {
     if (layer == 0) return r >= kH - 3 ? uint32_t(1 + (c % 4)) : (r == 8 && c % 7 < 3 ? 5u : 0u);

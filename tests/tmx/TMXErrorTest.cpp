@@ -2,6 +2,7 @@
 // the problem; none crashes, reads out of bounds or allocates without bound (the fuzzer in
 // tests/tmxfuzz goes on from here).
 #include "TMXTestUtil.h"
+#include "tests/support/Base64.h"
 
 #include "engine/core/Log.h"
 #include "engine/tmx/TMXMapInfo.h"
@@ -26,26 +27,6 @@ std::string mapWith(const std::string& layers,
 
 std::string layer(const std::string& data, const std::string& name = "bg1") {
     return R"(<layer id="1" name=")" + name + R"(" width="2" height="2">)" + data + "</layer>";
-}
-
-std::string base64(const std::string& bytes) {
-    static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8 |
-                     uint8_t(bytes[i + 2]);
-        for (int k = 3; k >= 0; --k)
-            out += t[(v >> (6 * k)) & 63];
-    }
-    if (bytes.size() - i == 1) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
-        out += t[(v >> 18) & 63], out += t[(v >> 12) & 63], out += "==";
-    } else if (bytes.size() - i == 2) {
-        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16 | uint32_t(uint8_t(bytes[i + 1])) << 8;
-        out += t[(v >> 18) & 63], out += t[(v >> 12) & 63], out += t[(v >> 6) & 63], out += "=";
-    }
-    return out;
 }
 
 std::string gidBytes(std::vector<uint32_t> gids) {
