@@ -78,10 +78,15 @@ TEST(MainMenu, FirstStartUnlocksLevelOneOnlyAndLockedTapsSayWhy) {
     MenuLayout layout;
     GameRun game;
     game.screenshotAt(menuShown);
-    game.tap(menuShown, layout.slot(1)); // level 2: locked
-    game.addEvent(std::to_string(menuShown + 10) + " key-release 6");
-    ASSERT_EQ(game.run(menuShown + 30), 0);
+    for (int slot = 0; slot < 8; ++slot)
+        game.tap(menuShown + 4 * slot, layout.slot(slot));
+    game.addEvent(std::to_string(menuShown + 40) + " key-release 6");
+    ASSERT_EQ(game.run(menuShown + 60), 0);
 
+    auto taps = linesStartingWith(game.logs(), "TAG LEVEL");
+    std::vector<std::string> expected{"TAG LEVEL: 1"};
+    expected.resize(8, "TAG LEVEL: -1"); // levels 2 to 8
+    EXPECT_EQ(taps, expected);
     auto logs = game.logs();
     auto tapped = std::find(logs.begin(), logs.end(), "TAG LEVEL: -1");
     ASSERT_NE(tapped, logs.end());
@@ -90,7 +95,7 @@ TEST(MainMenu, FirstStartUnlocksLevelOneOnlyAndLockedTapsSayWhy) {
     EXPECT_EQ(logs.back(), "LEVELSCENE BACK TO MAIN MENU");
     EXPECT_EQ(game.trace().back().kind, "exit");
     EXPECT_EQ(game.trace().back().value, "0");
-    EXPECT_LT(game.trace().back().frame, menuShown + 30); // ended by the back key
+    EXPECT_LT(game.trace().back().frame, menuShown + 60); // ended by the back key
 
     auto shot = game.screenshot(menuShown);
     for (int star = 0; star < 3; ++star)
