@@ -34,25 +34,24 @@ bool MenuItemSprite::init(Node* normal, Node* pressed, Callback callback) {
     return normal != nullptr;
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
-    if (normal_) removeChild(normal_);
-    normal_ = image;
-    if (!image) return;
-    image->setAnchorPoint({0, 0});
-    image->setPosition(0, 0);
-    addChild(image);
-    setContentSize(image->getContentSize());
+void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
+    if (slot) removeChild(slot);
+    slot = image;
+    if (image) {
+        image->setAnchorPoint({0, 0});
+        image->setPosition(0, 0);
+        addChild(image);
+    }
     showPressed(isSelected());
 }
 
+void MenuItemSprite::setNormalImage(Node* image) {
+    replaceImage(normal_, image);
+    if (image) setContentSize(image->getContentSize());
+}
+
 void MenuItemSprite::setSelectedImage(Node* image) {
-    if (pressed_) removeChild(pressed_);
-    pressed_ = image;
-    if (!image) return;
-    image->setAnchorPoint({0, 0});
-    image->setPosition(0, 0);
-    addChild(image);
-    showPressed(isSelected());
+    replaceImage(pressed_, image);
 }
 
 void MenuItemSprite::selected() {

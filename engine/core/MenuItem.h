@@ -39,6 +39,8 @@ class MenuItemSprite : public MenuItem {
     void unselected() override;
 
   private:
+    // Puts `image` in the place of the picture in `slot`, covering the item from its origin.
+    void replaceImage(Node*& slot, Node* image);
     void showPressed(bool pressed);
     Node* normal_ = nullptr;
     Node* pressed_ = nullptr;
