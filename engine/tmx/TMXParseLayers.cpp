@@ -91,13 +91,19 @@ void Parser::checkTileBudget(uint64_t tiles, const std::string& layer) {
              std::to_string(options_.maxTotalTiles) + "), at layer '" + quoted(layer) + "'");
 }
 
-void Parser::parseTileLayer(pugi::xml_node node, Vec2 offset, float opacity, bool visible) {
+TMXLayerInfo Parser::layerHeader(pugi::xml_node node, TMXLayerInfo::Kind kind, Vec2 offset,
+                                 float opacity, bool visible) {
     TMXLayerInfo layer;
-    layer.kind = TMXLayerInfo::Kind::Tile;
+    layer.kind = kind;
     layer.name = node.attribute("name").as_string();
-    const std::string ctx = where("layer", layer.name);
-    readLayerAttributes(node, ctx, offset, opacity, visible, layer);
+    readLayerAttributes(node, where(node.name(), layer.name), offset, opacity, visible, layer);
     parseProperties(node, layer.properties, file_);
+    return layer;
+}
+
+void Parser::parseTileLayer(pugi::xml_node node, Vec2 offset, float opacity, bool visible) {
+    TMXLayerInfo layer = layerHeader(node, TMXLayerInfo::Kind::Tile, offset, opacity, visible);
+    const std::string ctx = where("layer", layer.name);
 
     pugi::xml_node data = node.child("data");
     std::string encoding = data.attribute("encoding").as_string();
@@ -152,12 +158,7 @@ void Parser::readChunks(pugi::xml_node data, const std::string& layer, const std
 }
 
 void Parser::parseImageLayer(pugi::xml_node node, Vec2 offset, float opacity, bool visible) {
-    TMXLayerInfo layer;
-    layer.kind = TMXLayerInfo::Kind::Image;
-    layer.name = node.attribute("name").as_string();
-    const std::string ctx = where("imagelayer", layer.name);
-    readLayerAttributes(node, ctx, offset, opacity, visible, layer);
-    parseProperties(node, layer.properties, file_);
+    TMXLayerInfo layer = layerHeader(node, TMXLayerInfo::Kind::Image, offset, opacity, visible);
     if (pugi::xml_node image = node.child("image")) {
         std::string source = image.attribute("source").as_string();
         if (!source.empty()) layer.image = resolveTMXPath(file_, source);

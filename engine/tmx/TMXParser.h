@@ -63,6 +63,9 @@ class Parser {
     // --- the map and its layers (TMXParseLayers.cpp) ---
     void parseMap(pugi::xml_node mapNode);
     void parseChildren(pugi::xml_node parent, Vec2 offset, float opacity, bool visible, int depth);
+    // Name, id, visibility, opacity, offset and properties of a tile or image layer.
+    TMXLayerInfo layerHeader(pugi::xml_node node, TMXLayerInfo::Kind kind, Vec2 offset,
+                             float opacity, bool visible);
     void parseTileLayer(pugi::xml_node node, Vec2 offset, float opacity, bool visible);
     void readChunks(pugi::xml_node data, const std::string& layer, const std::string& encoding,
                     const std::string& compression, std::vector<Chunk>& out);
