@@ -101,7 +101,7 @@ class PlayScene : public engine::LayerColor {
     void walk(int direction);
     void releaseSteering();
     void puffSmoke();
-    void collectGift(Gift* gift, size_t& index);
+    void collectGift(Gift* gift);
     void addChestIcon(int n);
     void showToast();
     void twinkleAt(Gift* gift);
@@ -110,8 +110,6 @@ class PlayScene : public engine::LayerColor {
     void pressSpring(engine::Node* spring);
     void meetMonster(engine::Node* monster);
     void takeSkill(engine::Node* pickup);
-    void onKeyPressed(engine::KeyCode key) override;
-    void onKeyReleased(engine::KeyCode key) override;
 
     engine::RefPtr<Ghost> ghostRef;
     bool playOn = false;
