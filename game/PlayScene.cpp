@@ -331,12 +331,12 @@ void PlayScene::gameOver(bool died) {
     attemptOver = true;
     log("GAMEOVER");
     died ? SoundGame::playGhostDeath() : SoundGame::playFinish();
-    int stars = 1;
-    if (tickCount / 100 < (mapWidth + mapHeight) / 15)
-        stars = 3;
-    else if (coinCount >= coinTarget)
-        stars = 2;
-    dialogCompleted->show(died, level + 1, stars, true);
+    dialogCompleted->show(died, level + 1, starsForAttempt(), true);
+}
+
+int PlayScene::starsForAttempt() const {
+    if (tickCount / 100 < (mapWidth + mapHeight) / 15) return 3;
+    return coinCount >= coinTarget ? 2 : 1;
 }
 
 // --- loaders ---

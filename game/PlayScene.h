@@ -39,6 +39,8 @@ class PlayScene : public engine::LayerColor {
     bool isPlayOn() const { return playOn; }
     void pauseGame(engine::Ref* sender);
     void gameOver(bool died);
+    // 3 for a time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
+    int starsForAttempt() const;
     // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
     // been continued or restarted.
     bool isAttemptOver() const { return attemptOver; }
