@@ -237,7 +237,7 @@ TEST_F(Controls, WalkingOffALedgeKeepsBothJumps) {
     putGhost({800, platformTop + 40});
     ASSERT_NEAR(hero().getPositionY(), platformTop + 35, 2);
     touchBegan(1, {300, 100});
-    runFrames(25); // past the platform's right end at 832
+    runFrames(35); // off the platform, whose right end is at 832
     ASSERT_LT(hero().getPositionY(), platformTop + 30);
     EXPECT_EQ(play().jumpCount, 0);
     jump();
