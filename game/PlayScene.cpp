@@ -35,6 +35,7 @@ Ghost* ghost = nullptr;
 CompletedDialog* dialogCompleted = nullptr;
 PauseDialog* dialogPause = nullptr;
 int currTagSpring = 0;
+std::string PlayScene::draftMap;
 
 namespace {
 constexpr int hudZ = 100;
@@ -246,10 +247,10 @@ void PlayScene::restartCounters(int newLevel) {
 }
 
 bool PlayScene::loadMap(int newLevel) {
-    std::string file = format("res/maps/map%d.tmx", newLevel);
+    std::string file = isDraft() ? draftMap : format("res/maps/map%d.tmx", newLevel);
     tileMap = TMXTiledMap::create(file);
     if (!tileMap) {
-        log("LEVEL %d CANNOT BE PLAYED: %s", newLevel, TMXTiledMap::lastError().c_str());
+        log("ERROR: level %d cannot be played: %s", newLevel, TMXTiledMap::lastError().c_str());
         Director::instance().replaceScene(MainScene::createScene());
         return false;
     }

@@ -22,6 +22,10 @@ class PauseDialog;
 class PlayScene : public engine::LayerColor {
   public:
     static engine::Scene* createScene(int level);
+    // A map file played instead of the numbered levels (a designer's draft: progress is not
+    // saved); empty for the levels themselves.
+    static void setDraftMap(const std::string& file) { draftMap = file; }
+    static bool isDraft() { return !draftMap.empty(); }
     static PlayScene* create();
     ~PlayScene() override;
     void update(float dt) override;
@@ -113,6 +117,7 @@ class PlayScene : public engine::LayerColor {
     void meetMonster(engine::Node* monster);
     void takeSkill(engine::Node* pickup);
 
+    static std::string draftMap;
     engine::RefPtr<Ghost> ghostRef;
     bool playOn = false;
     bool attemptOver = false;
