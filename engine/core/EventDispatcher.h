@@ -54,7 +54,7 @@ class EventDispatcher {
     void touchesCancelled();
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
-    // Axis values from -1 to 1.
+    // Any game controller's buttons and axes; axis values from -1 to 1.
     void controllerButtonPressed(ControllerButton button);
     void controllerButtonReleased(ControllerButton button);
     void controllerAxisMoved(ControllerAxis axis, float value);
