@@ -64,7 +64,7 @@ void reportAllocations(benchmark::State& state, long before) {
 static void BM_PlayFrameOnLevelOne(benchmark::State& state) {
     PlayScene* play = startLevelOne();
     auto& director = Director::instance();
-    play->steer(1);
+    play->onKeyPressed(KeyCode::RIGHT_ARROW);
     for (int i = 0; i < 60; ++i) // every action and timer of a walk has started
         director.mainLoop();
     long before = allocations.load();

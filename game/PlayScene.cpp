@@ -128,6 +128,7 @@ bool PlayScene::init() {
     contacts->onContactBegin = [this](PhysicsContact& contact) { return onContactBegin(contact); };
     EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contacts, this);
     setKeyboardEnabled(true);
+    listenToControllers();
 
     ghostRef = Ghost::create(this);
     ghost = ghostRef.get();
@@ -297,7 +298,7 @@ void PlayScene::setTouchEnabled(bool on) {
         schedule(&PlayScene::updateContact, 0.05f);
         for (Monster* monster : monsters)
             monster->resume();
-        steer(heldDirection);
+        steer(heldDirection());
     } else {
         unschedule(&PlayScene::update);
         unschedule(&PlayScene::updateContact);
@@ -784,7 +785,6 @@ void PlayScene::releaseSteering() {
 }
 
 void PlayScene::steer(int direction) {
-    heldDirection = direction;
     if (!playOn) return;
     if (direction != 0)
         walk(direction);
@@ -816,10 +816,109 @@ void PlayScene::onTouchesEnded(const std::vector<Touch*>& touches) {
     for (Touch* touch : touches)
         if (touch->getId() == touchId) {
             releaseSteering();
-            steer(heldDirection);
+            steer(heldDirection());
         }
 }
 
 void PlayScene::onTouchesCancelled(const std::vector<Touch*>& touches) {
     onTouchesEnded(touches);
+}
+
+// --- keys and controllers ---
+
+namespace {
+enum SteeringSource : unsigned { arrowKey = 1, letterKey = 2, padButton = 4, padStick = 8 };
+// The stick walks past 0.5 and stops inside 0.3, so a resting stick does not jitter.
+constexpr float stickPush = 0.5f, stickRest = 0.3f;
+} // namespace
+
+int PlayScene::heldDirection() const {
+    if (leftHeld && rightHeld) return lastHeld;
+    return leftHeld ? -1 : rightHeld ? 1 : 0;
+}
+
+void PlayScene::holdDirection(int direction, unsigned source, bool held) {
+    unsigned& sources = direction < 0 ? leftHeld : rightHeld;
+    sources = held ? sources | source : sources & ~source;
+    if (held) lastHeld = direction;
+    steer(heldDirection());
+}
+
+void PlayScene::onKeyPressed(KeyCode key) {
+    switch (key) {
+    case KeyCode::LEFT_ARROW:
+        return holdDirection(-1, arrowKey, true);
+    case KeyCode::KEY_A:
+        return holdDirection(-1, letterKey, true);
+    case KeyCode::RIGHT_ARROW:
+        return holdDirection(1, arrowKey, true);
+    case KeyCode::KEY_D:
+        return holdDirection(1, letterKey, true);
+    case KeyCode::SPACE:
+    case KeyCode::UP_ARROW:
+    case KeyCode::KEY_W:
+        if (playOn) callJump(nullptr);
+        return;
+    case KeyCode::ESCAPE:
+    case KeyCode::KEY_P:
+        if (playOn) pauseGame(nullptr);
+        return;
+    default:
+        return;
+    }
+}
+
+void PlayScene::onKeyReleased(KeyCode key) {
+    switch (key) {
+    case KeyCode::LEFT_ARROW:
+        return holdDirection(-1, arrowKey, false);
+    case KeyCode::KEY_A:
+        return holdDirection(-1, letterKey, false);
+    case KeyCode::RIGHT_ARROW:
+        return holdDirection(1, arrowKey, false);
+    case KeyCode::KEY_D:
+        return holdDirection(1, letterKey, false);
+    default:
+        return;
+    }
+}
+
+void PlayScene::listenToControllers() {
+    auto* pad = EventListenerController::create();
+    pad->onButtonPressed = [this](ControllerButton b) { onButton(b, true); };
+    pad->onButtonReleased = [this](ControllerButton b) { onButton(b, false); };
+    pad->onAxisMoved = [this](ControllerAxis axis, float value) { onAxis(axis, value); };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(pad, this);
+    auto* focus = EventListenerFocus::create();
+    // A player who switches away finds the game paused.
+    focus->onFocusLost = [this] {
+        if (playOn) pauseGame(nullptr);
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(focus, this);
+}
+
+void PlayScene::onButton(ControllerButton button, bool pressed) {
+    switch (button) {
+    case ControllerButton::DPAD_LEFT:
+        return holdDirection(-1, padButton, pressed);
+    case ControllerButton::DPAD_RIGHT:
+        return holdDirection(1, padButton, pressed);
+    case ControllerButton::A:
+        if (pressed && playOn) callJump(nullptr);
+        return;
+    case ControllerButton::START:
+        if (pressed && playOn) pauseGame(nullptr);
+        return;
+    default:
+        return;
+    }
+}
+
+void PlayScene::onAxis(ControllerAxis axis, float value) {
+    if (axis != ControllerAxis::LEFT_X) return;
+    bool left = leftHeld & padStick, right = rightHeld & padStick;
+    if (value <= -stickPush && !left) holdDirection(-1, padStick, true);
+    if (value >= stickPush && !right) holdDirection(1, padStick, true);
+    if (value > -stickRest && left) holdDirection(-1, padStick, false);
+    if (value < stickRest && right) holdDirection(1, padStick, false);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Controller.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -67,8 +68,11 @@ class PlayScene : public engine::LayerColor {
 
     // --- controls ---
     void callJump(engine::Ref* sender);
-    // Desktop and controller steering: a direction held (-1 left, 0 none, 1 right).
-    void steer(int direction);
+    // Steering by keys and controllers: `source` (one bit per key or stick) holds or lets go
+    // of a direction (-1 left, 1 right); the latest direction held wins.
+    void holdDirection(int direction, unsigned source, bool held);
+    void onKeyPressed(engine::KeyCode key) override;
+    void onKeyReleased(engine::KeyCode key) override;
 
     int lifeCount = 0;
     engine::TMXTiledMap* tileMap = nullptr;
@@ -106,6 +110,11 @@ class PlayScene : public engine::LayerColor {
     void followGhost();
     void walk(int direction);
     void releaseSteering();
+    void steer(int direction);
+    int heldDirection() const;
+    void listenToControllers();
+    void onButton(engine::ControllerButton button, bool pressed);
+    void onAxis(engine::ControllerAxis axis, float value);
     void puffSmoke();
     void collectGift(Gift* gift);
     void addChestIcon(int n);
@@ -122,7 +131,8 @@ class PlayScene : public engine::LayerColor {
     bool playOn = false;
     bool attemptOver = false;
     bool frozen = false;
-    int heldDirection = 0;
+    unsigned leftHeld = 0, rightHeld = 0;
+    int lastHeld = 0;
 };
 
 // One play scene exists at a time; these refer to the latest one.
