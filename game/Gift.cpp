@@ -3,6 +3,7 @@
 #include "engine/core/ActionsComposite.h"
 #include "engine/core/ActionsInterval.h"
 #include "engine/core/Log.h"
+#include "game/FrameName.h"
 #include "game/LoopedAnimation.h"
 
 using namespace engine;
@@ -38,7 +39,7 @@ void Gift::initBoard(const char* name) {
     if (!name) name = "";
     if (type == GIFT_CHECKPOINT) {
         boardName = name;
-        setSpriteFrame(boardName + "1.png");
+        setSpriteFrame(frameName("%s1.png", boardName));
     } else {
         setSpriteFrame(name);
     }
@@ -51,7 +52,7 @@ void Gift::checkBoard() {
         type = GIFT_CHEST_OPEN;
     } else if (type == GIFT_CHECKPOINT) {
         log("%s", boardName.c_str());
-        setSpriteFrame(boardName + "2.png");
+        setSpriteFrame(frameName("%s2.png", boardName));
         type = GIFT_CHECKPOINT_DONE;
     }
 }

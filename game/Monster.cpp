@@ -4,6 +4,7 @@
 #include "engine/core/ActionsInstant.h"
 #include "engine/core/ActionsInterval.h"
 #include "engine/physics/PhysicsBody.h"
+#include "game/FrameName.h"
 #include "game/Kinds.h"
 #include "game/LoopedAnimation.h"
 
@@ -40,7 +41,7 @@ Monster::Monster(float x, float y, std::string name, bool horizontal_, float fro
                  int tag, int mapHeight)
     : monsterName(std::move(name)), horizontal(horizontal_) {
     Sprite::init();
-    setSpriteFrame(monsterName + "1.png");
+    setSpriteFrame(frameName("%s1.png", monsterName));
     type = typeByName(monsterName);
     const Size size = getContentSize();
     Vec2 start(x + size.width / 2, y + size.height);
@@ -83,14 +84,14 @@ bool Monster::death() {
     case kDies: {
         if (auto* body = getPhysicsBody()) body->removeFromWorld();
         stopAllActions();
-        setSpriteFrame(monsterName + "Death.png");
+        setSpriteFrame(frameName("%sDeath.png", monsterName));
         runAction(Sequence::create(MoveTo::create(1.0f, getPosition() - Vec2(0, 400)),
                                    RemoveSelf::create()));
         return true;
     }
     case kShelled:
         stopAllActions();
-        setSpriteFrame(monsterName + "Shell.png");
+        setSpriteFrame(frameName("%sShell.png", monsterName));
         type = kDies;
         return false;
     default:

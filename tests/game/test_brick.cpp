@@ -183,3 +183,35 @@ TEST_F(BrickTest, GiftBrickTurnsIntoARisingSkillPickup) {
         map->removeAllChildren();
     }
 }
+
+// A box thrown up into the brick strikes it from inside the contact callback, as the ghost does.
+TEST_F(BrickTest, StruckFromInsideAContactThePickupJoinsTheWorldRisingAndLandsUpright) {
+    Brick* brick = addBrick("GiftBrick", 0, "fast"); // picture y 248..296
+    addBox({124, 0}, {200, 20}, false);              // floor, top at 10
+    Node* striker = addBox({124, 200}, {20, 20}, true);
+    striker->getPhysicsBody()->setVelocity({0, 300});
+    int strikes = 0;
+    onContact([&](PhysicsContact& contact) {
+        for (PhysicsShape* shape : {contact.getShapeA(), contact.getShapeB()})
+            if (shape->getBody()->getContactTestBitmask() == CONTACT_BRICK) {
+                ++strikes;
+                brick->checkContact(map);
+            }
+        return true;
+    });
+    float startY = 0;
+    for (int frame = 0; frame < 60 && strikes == 0; ++frame) {
+        runFrames(1);
+        startY = brick->getPositionY();
+    }
+    ASSERT_EQ(strikes, 1);
+    runFrames(1);
+    EXPECT_TRUE(inWorld(brick));
+    EXPECT_GT(brick->getPositionY(), startY) << "rising";
+    runSeconds(4);
+    EXPECT_EQ(strikes, 1) << "no longer a brick";
+    EXPECT_EQ(brick->getRotation(), 0);
+    EXPECT_NEAR(brick->getPhysicsBody()->getVelocity().y, 0, 1);
+    EXPECT_GT(brick->getPositionY(), striker->getPositionY()) << "came to rest on the striker";
+    EXPECT_LT(brick->getPositionY(), striker->getPositionY() + 30);
+}

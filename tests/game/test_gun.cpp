@@ -158,3 +158,23 @@ TEST_F(GunTest, AimUsesThreePointOneFourSoStraightUpDriftsLeft) {
     EXPECT_NEAR(shot->getPositionX() - from.x, -0.3185f, 0.03f);
     EXPECT_NEAR(shot->getPositionY() - from.y, 400, 0.01f);
 }
+
+// The shot's static body is moved by its action: it passes terrain and meets what moves.
+TEST_F(GunTest, ShotPassesTerrainAndMeetsABodyInItsPath) {
+    Gun* gun = addGun(0, 0);             // fires left from (142, 266)
+    addBox({20, 266}, {10, 200}, false); // a wall in the way
+    Node* target = addBox({-200, 266}, {20, 20}, true);
+    target->getPhysicsBody()->setGravityEnable(false);
+    int hits = 0;
+    onContact([&](PhysicsContact& contact) {
+        for (PhysicsShape* shape : {contact.getShapeA(), contact.getShapeB()})
+            if (shape->getBody()->getContactTestBitmask() == CONTACT_HAZARD) ++hits;
+        return false;
+    });
+    activeCalls(gun, 101);
+    gun->active = false;
+    runSeconds(3);
+    ASSERT_EQ(shots().size(), 1u);
+    EXPECT_LT(shots().front()->getPositionX(), -200) << "went through the wall";
+    EXPECT_EQ(hits, 1);
+}
