@@ -153,7 +153,7 @@ TEST_F(BrickTest, GiftBrickTurnsIntoARisingSkillPickup) {
     for (const Case& c : cases) {
         Brick* brick = addBrick("GiftBrick", 0, c.gift);
         runFrames(1);
-        PhysicsBody* brickBody = brick->getPhysicsBody();
+        RefPtr<PhysicsBody> brickBody(brick->getPhysicsBody());
         LogCapture log;
         EXPECT_EQ(brick->checkContact(map), 0) << c.gift;
         EXPECT_TRUE(logged(log, c.logLine)) << c.gift;
@@ -165,7 +165,7 @@ TEST_F(BrickTest, GiftBrickTurnsIntoARisingSkillPickup) {
         EXPECT_EQ(brickBody->getWorld(), nullptr) << c.gift;
 
         auto* pickup = brick->getPhysicsBody();
-        ASSERT_NE(pickup, brickBody) << c.gift;
+        ASSERT_NE(pickup, brickBody.get()) << c.gift;
         EXPECT_TRUE(pickup->isDynamic()) << c.gift;
         EXPECT_EQ(pickup->getContactTestBitmask(), CONTACT_SKILL) << c.gift;
         EXPECT_EQ(pickup->getTag(), 1009) << c.gift;
