@@ -199,8 +199,10 @@ void PlayScene::reloadGame(int newLevel) {
     restartCounters(newLevel);
     if (!loadMap(newLevel)) return;
     loadObjects();
+    startFound = false;
     loadItems();
     loadObstacles();
+    if (!startFound) return abandonLevel(mapFile(newLevel) + " has no start object (item type 3)");
     tileMap->addChild(ghost, 10);
     followGhost();
 
@@ -247,12 +249,21 @@ void PlayScene::restartCounters(int newLevel) {
     lifeLabel->setString("2");
 }
 
+std::string PlayScene::mapFile(int number) {
+    return isDraft() ? draftMap : format("res/maps/map%d.tmx", number);
+}
+
+void PlayScene::abandonLevel(const std::string& reason) {
+    log("ERROR: level %d cannot be played: %s", level, reason.c_str());
+    // Not at once: the scene may still be under construction.
+    runAction(
+        CallFunc::create([] { Director::instance().replaceScene(MainScene::createScene()); }));
+}
+
 bool PlayScene::loadMap(int newLevel) {
-    std::string file = isDraft() ? draftMap : format("res/maps/map%d.tmx", newLevel);
-    tileMap = TMXTiledMap::create(file);
+    tileMap = TMXTiledMap::create(mapFile(newLevel));
     if (!tileMap) {
-        log("ERROR: level %d cannot be played: %s", newLevel, TMXTiledMap::lastError().c_str());
-        Director::instance().replaceScene(MainScene::createScene());
+        abandonLevel(TMXTiledMap::lastError());
         return false;
     }
     addChild(tileMap, 5, "MAP");
@@ -391,7 +402,6 @@ void PlayScene::loadObjects() {
 }
 
 void PlayScene::loadItems() {
-    bool started = false;
     for (const ValueMap& object : objectsOf(tileMap, "item")) {
         float x = number(object, "x"), y = number(object, "y");
         switch (valueAt(object, "type").asInt()) {
@@ -421,7 +431,7 @@ void PlayScene::loadItems() {
             Vec2 start(x + float(halfWidth), y + float(halfHeight));
             ghost->reload(start.x, start.y);
             checkPoint = start;
-            started = true;
+            startFound = true;
             log("NEW GHOST %f %f", ghost->getPositionX(), ghost->getPositionY());
             break;
         }
@@ -461,8 +471,6 @@ void PlayScene::loadItems() {
         }
         ++tagCounter;
     }
-    if (!started)
-        log("ERROR: res/maps/map%d.tmx has no start object: the ghost has no place", level);
 
     const std::vector<ValueMap>& coinObjects = objectsOf(tileMap, "coin");
     coinTarget = int(coinObjects.size()) + 30;

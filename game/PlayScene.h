@@ -107,6 +107,9 @@ class PlayScene : public engine::LayerColor {
     void restartCounters(int newLevel);
     void removePreviousStart();
     bool loadMap(int newLevel);
+    static std::string mapFile(int number);
+    // A level that cannot be played is reported and left for the main menu.
+    void abandonLevel(const std::string& reason);
     void followGhost();
     void walk(int direction);
     void releaseSteering();
@@ -131,6 +134,7 @@ class PlayScene : public engine::LayerColor {
     bool playOn = false;
     bool attemptOver = false;
     bool frozen = false;
+    bool startFound = false;
     unsigned leftHeld = 0, rightHeld = 0;
     int lastHeld = 0;
 };
