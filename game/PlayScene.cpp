@@ -114,6 +114,8 @@ PlayScene::~PlayScene() {
     monsters.clear();
     guns.clear();
     if (ghost == ghostRef.get()) ghost = nullptr;
+    if (dialogCompleted && dialogCompleted->getParent() == this) dialogCompleted = nullptr;
+    if (dialogPause && dialogPause->getParent() == this) dialogPause = nullptr;
 }
 
 // --- building the scene ---
