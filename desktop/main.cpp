@@ -1,4 +1,5 @@
 // The desktop game: reads the command line and runs the game's application through the runner.
+#include "DesktopSettings.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Runner.h"
 #include "game/GameApplication.h"
@@ -43,6 +44,18 @@ int main(int argc, char** argv) {
         break;
     }
     line.options.resourceDirs.push_back(shippedResources());
+    // Window runs keep the player's settings; headless runs only those they are given.
+    if (line.options.settingsFile.empty() && !line.options.headless)
+        line.options.settingsFile =
+            engine::defaultSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    engine::SettingsFile settings;
+    if (!line.options.settingsFile.empty()) {
+        std::vector<std::string> problems;
+        settings.load(line.options.settingsFile, DesktopSettings::knownKeys(), problems);
+        DesktopSettings::apply(settings, line.options, problems);
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "%s (the default is used)\n", problem.c_str());
+    }
     bool objects = line.options.traceObjects;
     engine::Runner::setPlayStateProvider([objects] { return PlayTrace::state(objects); });
     GameApplication app;

@@ -21,11 +21,13 @@
 #include "game/Ghost.h"
 #include "game/Gift.h"
 #include "game/Gun.h"
+#include "game/KeyBindings.h"
 #include "game/MainScene.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
 #include "game/SoundGame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -837,7 +839,8 @@ void PlayScene::onTouchesCancelled(const std::vector<Touch*>& touches) {
 // --- keys and controllers ---
 
 namespace {
-enum SteeringSource : unsigned { arrowKey = 1, letterKey = 2, padButton = 4, padStick = 8 };
+// Steering sources: one bit for each key bound to a direction, then the controller's.
+constexpr unsigned padButton = 1u << 30, padStick = 1u << 31;
 // The stick walks past 0.5 and stops inside 0.3, so a resting stick does not jitter.
 constexpr float stickPush = 0.5f, stickRest = 0.3f;
 } // namespace
@@ -855,40 +858,27 @@ void PlayScene::holdDirection(int direction, unsigned source, bool held) {
 }
 
 void PlayScene::onKeyPressed(KeyCode key) {
-    switch (key) {
-    case KeyCode::LEFT_ARROW:
-        return holdDirection(-1, arrowKey, true);
-    case KeyCode::KEY_A:
-        return holdDirection(-1, letterKey, true);
-    case KeyCode::RIGHT_ARROW:
-        return holdDirection(1, arrowKey, true);
-    case KeyCode::KEY_D:
-        return holdDirection(1, letterKey, true);
-    case KeyCode::SPACE:
-    case KeyCode::UP_ARROW:
-    case KeyCode::KEY_W:
-        if (playOn) callJump(nullptr);
-        return;
-    case KeyCode::ESCAPE:
-    case KeyCode::KEY_P:
-        if (playOn) pauseGame(nullptr);
-        return;
-    default:
-        return;
-    }
+    onKey(key, true);
 }
 
 void PlayScene::onKeyReleased(KeyCode key) {
-    switch (key) {
-    case KeyCode::LEFT_ARROW:
-        return holdDirection(-1, arrowKey, false);
-    case KeyCode::KEY_A:
-        return holdDirection(-1, letterKey, false);
-    case KeyCode::RIGHT_ARROW:
-        return holdDirection(1, arrowKey, false);
-    case KeyCode::KEY_D:
-        return holdDirection(1, letterKey, false);
-    default:
+    onKey(key, false);
+}
+
+void PlayScene::onKey(KeyCode key, bool pressed) {
+    auto bound = KeyBindings::find(key);
+    if (!bound) return;
+    unsigned source = 1u << std::min<size_t>(bound->second, 29);
+    switch (bound->first) {
+    case KeyBindings::Action::Left:
+        return holdDirection(-1, source, pressed);
+    case KeyBindings::Action::Right:
+        return holdDirection(1, source, pressed);
+    case KeyBindings::Action::Jump:
+        if (pressed && playOn) callJump(nullptr);
+        return;
+    case KeyBindings::Action::Pause:
+        if (pressed && playOn) pauseGame(nullptr);
         return;
     }
 }

@@ -116,6 +116,7 @@ class PlayScene : public engine::LayerColor {
     void steer(int direction);
     int heldDirection() const;
     void listenToControllers();
+    void onKey(engine::KeyCode key, bool pressed);
     void onButton(engine::ControllerButton button, bool pressed);
     void onAxis(engine::ControllerAxis axis, float value);
     void puffSmoke();

@@ -72,6 +72,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--trace", {"a file", [](auto& v, auto& o) { return setText(o.traceFile, v); }}},
         {"--save", {"a file", [](auto& v, auto& o) { return setText(o.saveFile, v); }}},
         {"--map", {"a map file", [](auto& v, auto& o) { return setText(o.mapFile, v); }}},
+        {"--settings", {"a file", [](auto& v, auto& o) { return setText(o.settingsFile, v); }}},
         {"--res",
          {"a directory",
           [](const std::string& v, RunOptions& o) {
@@ -142,6 +143,7 @@ std::string commandLineHelp(const std::string& program) {
   --trace FILE           write a trace of logs, sounds, scenes and play state
   --trace-objects        add the map's tagged objects to the play state of the trace
   --save FILE            the saved-progress database
+  --settings FILE        the settings file (window runs read ~/.config/nimbolark/settings.ini)
   --res DIR              search DIR for resources before the shipped ones (repeatable)
   --mute                 no sound device
   --help, --version
