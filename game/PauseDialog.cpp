@@ -1,0 +1,134 @@
+#include "game/PauseDialog.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Menu.h"
+#include "engine/core/TransitionFade.h"
+#include "game/MainScene.h"
+#include "game/PlayScene.h"
+#include "game/SoundGame.h"
+#include "game/Widgets.h"
+
+using namespace engine;
+
+namespace {
+constexpr float slideSeconds = 1;
+constexpr float buttonSpacing = 80;
+// The desktop's P key, as the window runtime sends it.
+constexpr KeyCode keyP = KeyCode(139);
+
+Size visibleSize() {
+    return Director::instance().getVisibleSize();
+}
+} // namespace
+
+PauseDialog* PauseDialog::create(PlayScene* delegate) {
+    auto* dialog = new PauseDialog(delegate);
+    if (!dialog->init()) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+PauseDialog::PauseDialog(PlayScene* delegate) {
+    setDelegate(delegate);
+}
+
+bool PauseDialog::init() {
+    if (!LayerColor::initWithColor(Color4B(0, 0, 0, 50))) return false;
+    setVisible(false);
+    Size visible = visibleSize();
+    panel = Sprite::createWithSpriteFrameName("framePause.png");
+    panel->setPosition(visible.width / 2, visible.height * 1.5f);
+    panel->setCascadeOpacityEnabled(true);
+
+    float x = panel->getContentSize().width / 2;
+    float top = panel->getContentSize().height - 100;
+    Menu* buttons = Menu::create(
+        menuButton(
+            "btnRestart1.png", "btnRestart2.png", [this](Ref* s) { callRestart(s); }, x, top),
+        menuButton(
+            "btnResume1.png", "btnResume2.png", [this](Ref* s) { callResume(s); }, x,
+            top - buttonSpacing),
+        menuButton(
+            "btnMain1.png", "btnMain2.png", [this](Ref* s) { callBackScene(s); }, x,
+            top - 2 * buttonSpacing),
+        menuButton(
+            "btnExit1.png", "btnExit2.png", [this](Ref* s) { callExit(s); }, x,
+            top - 3 * buttonSpacing));
+    buttons->setPosition(0, 0);
+    panel->addChild(buttons);
+    addChild(panel);
+    setKeyboardEnabled(true);
+    return true;
+}
+
+void PauseDialog::show() {
+    PlayScene* scene = getDelegate();
+    if (isSliding() || !scene->isPlayOn() || scene->isAttemptOver()) return;
+    setVisible(true);
+    scene->setTouchEnabled(false);
+    scene->freezeLevel(true);
+    Size visible = visibleSize();
+    slidePanel(panel, slideSeconds, Vec2(visible.width / 2, visible.height / 2), 255,
+               [] { log("DONE SHOW PAUSE"); });
+}
+
+void PauseDialog::hide() {
+    if (isSliding()) return;
+    Size visible = visibleSize();
+    slidePanel(panel, slideSeconds, Vec2(visible.width / 2, visible.height * 1.5f), 0,
+               [this] { close(); });
+}
+
+void PauseDialog::close() {
+    log("DONE HIDE PAUSE");
+    PlayScene* scene = getDelegate();
+    scene->freezeLevel(false);
+    if (resumePlay)
+        scene->setTouchEnabled(true);
+    else
+        scene->reloadGame(scene->level);
+    setVisible(false);
+}
+
+bool PauseDialog::isSliding() const {
+    return panel->getNumberOfRunningActions() > 0;
+}
+
+bool PauseDialog::isSettled() const {
+    return isVisible() && !isSliding();
+}
+
+// ---------------------------------------------------------------- buttons and keys
+
+void PauseDialog::callRestart(Ref*) {
+    SoundGame::playClick();
+    if (isSliding()) return; // the choice that started a slide stands
+    resumePlay = false;
+    hide();
+}
+
+void PauseDialog::callResume(Ref*) {
+    SoundGame::playClick();
+    if (isSliding()) return; // the choice that started a slide stands
+    resumePlay = true;
+    hide();
+}
+
+void PauseDialog::callBackScene(Ref*) {
+    SoundGame::playClick();
+    Director::instance().replaceScene(TransitionFade::create(1, MainScene::createScene()));
+}
+
+void PauseDialog::callExit(Ref*) {
+    SoundGame::playClick();
+    Director::instance().end();
+}
+
+void PauseDialog::onKeyReleased(KeyCode key) {
+    if (!isSettled()) return;
+    if (key == KeyCode::ESCAPE || key == keyP) callResume(this);
+}
