@@ -39,6 +39,8 @@ class PlayScene : public engine::LayerColor {
     bool isPlayOn() const { return playOn; }
     void pauseGame(engine::Ref* sender);
     void gameOver(bool died);
+    // 3 for a time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
+    int starsForAttempt() const;
     // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
     // been continued or restarted.
     bool isAttemptOver() const { return attemptOver; }
@@ -101,7 +103,7 @@ class PlayScene : public engine::LayerColor {
     void walk(int direction);
     void releaseSteering();
     void puffSmoke();
-    void collectGift(Gift* gift, size_t& index);
+    void collectGift(Gift* gift);
     void addChestIcon(int n);
     void showToast();
     void twinkleAt(Gift* gift);
@@ -110,8 +112,6 @@ class PlayScene : public engine::LayerColor {
     void pressSpring(engine::Node* spring);
     void meetMonster(engine::Node* monster);
     void takeSkill(engine::Node* pickup);
-    void onKeyPressed(engine::KeyCode key) override;
-    void onKeyReleased(engine::KeyCode key) override;
 
     engine::RefPtr<Ghost> ghostRef;
     bool playOn = false;
