@@ -148,18 +148,22 @@ void CompletedDialog::showGameOverFace() {
 
 void CompletedDialog::showCompletedFace(int stars) {
     PlayScene* scene = getDelegate();
-    if (Definition::getCurrLevel() < nextLevelNumber) Definition::setCurrLevel(nextLevelNumber);
-    Definition::setAddCoin(scene->coinCount);
+    if (!PlayScene::isDraft()) saveProgress(scene->coinCount, stars);
     coinText->setString(std::to_string(scene->coinCount));
     timeText->setString(Definition::getTime(scene->tickCount / 100));
     gameOverFace()->setVisible(false);
     box->setVisible(true);
     lightStars(stars);
+    Size visible = visibleSize();
+    slideIn(box, Vec2(visible.width / 2, visible.height / 2), "DONE SHOW COMPLETED");
+}
+
+void CompletedDialog::saveProgress(int coins, int stars) const {
+    if (Definition::getCurrLevel() < nextLevelNumber) Definition::setCurrLevel(nextLevelNumber);
+    Definition::setAddCoin(coins);
     int playedLevel = nextLevelNumber - 1;
     if (stars >= 1 && Definition::getStar(playedLevel) < stars)
         Definition::setStar(playedLevel, stars);
-    Size visible = visibleSize();
-    slideIn(box, Vec2(visible.width / 2, visible.height / 2), "DONE SHOW COMPLETED");
 }
 
 void CompletedDialog::lightStars(int stars) {

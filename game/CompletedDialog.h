@@ -31,6 +31,8 @@ class CompletedDialog : public engine::LayerColor {
     void buildCompletedFace(const engine::Size& visible);
     void buildGameOverFace(const engine::Size& visible);
     void showCompletedFace(int stars);
+    // The unlocked level, the coin total and the best stars; a draft map saves nothing.
+    void saveProgress(int coins, int stars) const;
     void showGameOverFace();
     void lightStars(int stars);
     void slideIn(engine::Node* face, const engine::Vec2& restingPlace, const char* doneLine);

@@ -14,8 +14,6 @@ using namespace engine;
 namespace {
 constexpr float slideSeconds = 1;
 constexpr float buttonSpacing = 80;
-// The desktop's P key, as the window runtime sends it.
-constexpr KeyCode keyP = KeyCode(139);
 
 Size visibleSize() {
     return Director::instance().getVisibleSize();
@@ -62,6 +60,11 @@ bool PauseDialog::init() {
     panel->addChild(buttons);
     addChild(panel);
     setKeyboardEnabled(true);
+    auto* pad = EventListenerController::create();
+    pad->onButtonPressed = [this](ControllerButton button) {
+        if (button == ControllerButton::START) resumeFromInput();
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(pad, this);
     return true;
 }
 
@@ -128,7 +131,11 @@ void PauseDialog::callExit(Ref*) {
     Director::instance().end();
 }
 
-void PauseDialog::onKeyReleased(KeyCode key) {
-    if (!isSettled()) return;
-    if (key == KeyCode::ESCAPE || key == keyP) callResume(this);
+// The keys that open the panel during play close it again: on the press, as they open it.
+void PauseDialog::onKeyPressed(KeyCode key) {
+    if (key == KeyCode::ESCAPE || key == KeyCode::KEY_P) resumeFromInput();
+}
+
+void PauseDialog::resumeFromInput() {
+    if (isSettled()) callResume(this);
 }

@@ -28,9 +28,11 @@ class PauseDialog : public engine::LayerColor {
     void callBackScene(engine::Ref* sender);
     void callExit(engine::Ref* sender);
 
-    void onKeyReleased(engine::KeyCode key) override;
+    void onKeyPressed(engine::KeyCode key) override;
 
   private:
+    // Escape, P and a controller's Start resume an open panel at rest.
+    void resumeFromInput();
     void close();
     bool isSliding() const;
     // Open with the panel at rest.

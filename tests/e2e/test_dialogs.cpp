@@ -75,6 +75,16 @@ TEST(DialogRun, CompletedLevelSavesUnlockCoinsAndBestStars) {
     EXPECT_EQ(savedValue(game, "totalcoin", 0), 140);
 }
 
+TEST(DialogRun, CompletedDraftMapSavesNothing) {
+    GameRun game;
+    ASSERT_EQ(
+        game.run(240, {"--map", NIMBOLARK_SOURCE_DIR "/tests/fixtures/dialogs/res/maps/map5.tmx"}),
+        0);
+    ASSERT_GT(game.frameOf("log", "DONE SHOW COMPLETED"), 0);
+    for (const char* key : {"currLevel", "totalcoin", "starLevel1"})
+        EXPECT_EQ(savedValue(game, key, -1), -1) << key;
+}
+
 TEST(DialogRun, GameOverContinuesTwiceThenRestartsTheLevel) {
     GameRun game;
     // The faces rest at frames 214, 476 and 738; each tap comes a little later.
@@ -113,16 +123,35 @@ TEST(DialogRun, MainMenuFromPauseLeavesWithoutSavingTheCoins) {
     EXPECT_EQ(savedValue(game, "currLevel", -1), -1);
 }
 
-TEST(DialogRun, PauseKeyOnTheOpenPanelResumes) {
+struct PauseInput {
+    const char* name;
+    const char* down;
+    const char* up;
+};
+
+class PauseInputRun : public ::testing::TestWithParam<PauseInput> {};
+
+TEST_P(PauseInputRun, OpensDuringPlayAndResumesTheRestingPanel) {
+    const PauseInput& input = GetParam();
     GameRun game;
-    game.tap(100, pauseButton);
-    game.addEvent("130 key-release 139"); // sliding in: ignored
-    game.addEvent("170 key-release 139");
+    auto press = [&](unsigned frame) {
+        game.addEvent(std::to_string(frame) + " " + input.down);
+        game.addEvent(std::to_string(frame + 4) + " " + input.up);
+    };
+    press(100); // opens the panel
+    press(130); // sliding in: ignored
+    press(170); // resting: resumes
     ASSERT_EQ(game.run(400, levelArgs(5)), 0);
+    EXPECT_EQ(game.frameOf("log", "DONE SHOW PAUSE"), 160); // 1 s after the press
     int hidden = game.frameOf("log", "DONE HIDE PAUSE");
-    EXPECT_GT(hidden, 225);
-    EXPECT_LT(hidden, 240);
-    EXPECT_EQ(playValue(game, unsigned(hidden) - 2, "playOn"), 0);
-    EXPECT_EQ(playValue(game, unsigned(hidden) + 1, "playOn"), 1);
+    EXPECT_EQ(hidden, 230);
+    EXPECT_EQ(playValue(game, unsigned(hidden) - 1, "playOn"), 0);
+    EXPECT_EQ(playValue(game, unsigned(hidden), "playOn"), 1);
     EXPECT_GT(game.frameOf("log", "DONE SHOW COMPLETED"), hidden);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PauseInputRun,
+                         ::testing::Values(PauseInput{"P", "key-down P", "key-up P"},
+                                           PauseInput{"Escape", "key-down Escape", "key-up Escape"},
+                                           PauseInput{"Start", "pad-down start", "pad-up start"}),
+                         [](const auto& info) { return std::string(info.param.name); });

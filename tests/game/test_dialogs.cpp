@@ -22,7 +22,6 @@ namespace {
 constexpr int slideInFrames = 62;      // 1 s and the frame its end is seen
 constexpr int completedOutFrames = 32; // 0.5 s
 constexpr int pauseOutFrames = 62;     // 1 s
-constexpr KeyCode keyP = KeyCode(139);
 
 struct SavedValues {
     int currLevel, star, totalCoin;
@@ -367,21 +366,6 @@ TEST_F(Dialogs, PauseButtonsWaitForThePanelToSettle) {
     EXPECT_FALSE(p.isPlayOn());
     startPlay();
     EXPECT_TRUE(p.isPlayOn());
-}
-
-TEST_F(Dialogs, PauseKeysResumeOnlyAnOpenPanel) {
-    for (KeyCode key : {KeyCode::ESCAPE, keyP}) {
-        play().pauseGame(nullptr);
-        runFrames(10);
-        EventDispatcher::instance().keyReleased(key); // still sliding in
-        runFrames(slideInFrames);
-        EXPECT_TRUE(dialogPause->isVisible());
-        EventDispatcher::instance().keyReleased(KeyCode::SPACE);
-        EventDispatcher::instance().keyReleased(key);
-        runFrames(pauseOutFrames);
-        EXPECT_FALSE(dialogPause->isVisible());
-        EXPECT_TRUE(play().isPlayOn());
-    }
 }
 
 TEST_F(Dialogs, PauseStaysShutOnceTheAttemptHasEnded) {
