@@ -138,8 +138,9 @@ bool PlayScene::init() {
     ghost = ghostRef.get();
     dialogCompleted = CompletedDialog::create(this);
     dialogPause = PauseDialog::create(this);
-    addChild(dialogCompleted, hudZ);
-    addChild(dialogPause, hudZ);
+    // Above the toasts and chest icons, which join the display later at the same z-order.
+    addChild(dialogCompleted, hudZ + 1);
+    addChild(dialogPause, hudZ + 1);
     reloadGame(firstLevel);
     return true;
 }
