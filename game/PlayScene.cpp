@@ -18,6 +18,7 @@
 #include "game/Brick.h"
 #include "game/CompletedDialog.h"
 #include "game/Definition.h"
+#include "game/FirstHelp.h"
 #include "game/Ghost.h"
 #include "game/Gift.h"
 #include "game/Gun.h"
@@ -293,6 +294,11 @@ void PlayScene::startLevel(float) {
     bool dialogOpen = dialogPause->isVisible() || dialogCompleted->isVisible();
     if (dialogOpen || ghost->isDying()) return;
     setTouchEnabled(true);
+    if (level == 1 && !isDraft() && !Definition::isHelpShown()) {
+        Definition::setHelpShown();
+        log("SHOW FIRST HELP");
+        addChild(FirstHelp::create(), hudZ, "HELP");
+    }
 }
 
 void PlayScene::reloadCheckPoint() {
