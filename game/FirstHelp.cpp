@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-constexpr float width = 640, lineHeight = 30, textScale = 0.7f;
+constexpr float width = 560, lineHeight = 24, textScale = 0.6f;
 constexpr float shownSeconds = 7, fadeSeconds = 1;
 } // namespace
 
@@ -23,11 +23,11 @@ bool FirstHelp::init() {
         "JUMP: " + KeyBindings::names(Action::Jump) + ", or tap the right half",
         "Jump again in the air!   PAUSE: " + KeyBindings::names(Action::Pause),
     };
-    float height = lineHeight * float(std::size(lines)) + 20;
+    float height = lineHeight * float(std::size(lines)) + 16;
     addChild(LayerColor::create(Color4B(20, 30, 60, 150), width, height));
     Size visible = Director::instance().getVisibleSize();
-    setPosition((visible.width - width) / 2, visible.height - 100 - height);
-    float y = height - 10 - lineHeight / 2;
+    setPosition((visible.width - width) / 2, visible.height - 96 - height); // under the counters
+    float y = height - 8 - lineHeight / 2;
     for (const std::string& line : lines) {
         Label* label = Label::createWithBMFont("res/fonts/fontScore.fnt", line);
         label->setScale(textScale);
