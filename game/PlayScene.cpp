@@ -749,6 +749,8 @@ void PlayScene::showToast() {
     Label* toast =
         Label::createWithBMFont("res/fonts/fontScore.fnt", "YOU MUST FIND ENOUGH 3 GOLDEN CHEST");
     toast->setPosition(x, y - 100);
+    // The warning is long: on narrow screens it shrinks to fit.
+    toast->setScale(std::min(1.0f, (visibleSize.width - 20) / toast->getContentSize().width));
     toast->runAction(Sequence::create(
         Spawn::create(MoveTo::create(1, {x, y}), FadeIn::create(1)), DelayTime::create(2),
         Spawn::create(MoveTo::create(1, {x, y + 100}), FadeOut::create(1)), RemoveSelf::create()));
