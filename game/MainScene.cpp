@@ -116,7 +116,20 @@ bool MainScene::init() {
     fitSideBySide(w, h, {ghostPicture, title, soundAndSocial}, panel);
     setKeyboardEnabled(true);
     createLevels();
+    showSaveNotice(w);
     return true;
+}
+
+// Tells the player when progress is not being saved, along the bottom of the screen.
+void MainScene::showSaveNotice(float w) {
+    const std::string& notice = Definition::saveNotice();
+    if (notice.empty()) return;
+    Label* label = Label::createWithBMFont("res/fonts/fontScore.fnt", notice);
+    float width = label->getContentSize().width;
+    label->setScale(std::min(0.6f, (w - 2 * sideMargin) / std::max(width, 1.0f)));
+    label->setAnchorPoint({0.5f, 0});
+    label->setPosition(w / 2, 8);
+    addChild(label, 30, "SAVE NOTICE");
 }
 
 Node* MainScene::buildPanel(float w, float h) {
@@ -153,7 +166,7 @@ Node* MainScene::buildPanel(float w, float h) {
 }
 
 Menu* MainScene::buildSoundAndSocialButtons() {
-    bool on = Definition::IsSound();
+    bool on = SoundGame::isSound;
     Menu* menu = Menu::create(
         menuButton(
             on ? "btnSoundOn1.png" : "btnSoundOff1.png",
@@ -222,7 +235,7 @@ void MainScene::callLevel(Ref* sender) {
 
 void MainScene::callSound(Ref* sender) {
     auto* item = static_cast<MenuItemSprite*>(sender);
-    bool wasOn = Definition::IsSound();
+    bool wasOn = SoundGame::isSound; // the switch as shown, whatever the store managed to save
     item->setNormalImage(
         Sprite::createWithSpriteFrameName(wasOn ? "btnSoundOff1.png" : "btnSoundOn1.png"));
     item->setSelectedImage(

@@ -29,6 +29,7 @@ class MainScene : public engine::LayerColor {
     engine::Menu* buildSoundAndSocialButtons();
     engine::MenuItem* levelButton(int number, float x, float y);
     void showPage(int newPage);
+    void showSaveNotice(float w);
 
     engine::Menu* levelMenu = nullptr;
     int unlockedLevel = 1;

@@ -31,14 +31,6 @@ std::string demangledClassName(const Node& node) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A fade between scenes stands for the scene it leads to.
 Scene* shownScene(Scene* scene) {
     auto* fade = dynamic_cast<TransitionFade*>(scene);
@@ -75,12 +67,7 @@ Session::~Session() {
 
 bool Session::open(std::string& error) {
     if (!options_.replayFile.empty()) {
-        std::optional<std::string> text = readFile(options_.replayFile);
-        if (!text) {
-            error = options_.replayFile + ": cannot read the replay file";
-            return false;
-        }
-        auto events = parseReplay(*text, options_.replayFile, error);
+        auto events = readReplayFile(options_.replayFile, error);
         if (!events) return false;
         replay_ = std::move(*events);
     }

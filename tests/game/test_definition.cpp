@@ -76,6 +76,34 @@ TEST_F(SavedProgress, EachLevelHasItsOwnStarKeyAndValuesSurviveAReopen) {
     EXPECT_FALSE(Definition::IsSound());
 }
 
+// Values that no play could have stored read as the key's default, so a damaged or edited save
+// neither locks every level nor shows a negative purse.
+TEST_F(SavedProgress, StoredValuesOutsideTheirRangeReadAsTheDefault) {
+    struct Case {
+        const char* key;
+        int stored;
+        int (*read)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"currLevel", -5, Definition::getCurrLevel, 1},
+        {"currLevel", 0, Definition::getCurrLevel, 1},
+        {"currLevel", 32, Definition::getCurrLevel, 1},
+        {"currLevel", 31, Definition::getCurrLevel, 31}, // every level completed
+        {"starLevel4", 4, [] { return Definition::getStar(4); }, 0},
+        {"starLevel4", -1, [] { return Definition::getStar(4); }, 0},
+        {"starLevel4", 3, [] { return Definition::getStar(4); }, 3},
+        {"totalcoin", -20, Definition::getTotalCoin, 0},
+        {"totalcoin", 2147483647, Definition::getTotalCoin, 2147483647},
+    };
+    for (const Case& c : cases) {
+        UserDefault::instance().setIntegerForKey(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected) << c.key << " = " << c.stored;
+    }
+    Definition::setAddCoin(10); // a full purse stays full
+    EXPECT_EQ(Definition::getTotalCoin(), 2147483647);
+}
+
 // Without a Java VM, link requests open their fixed pages through the platform's opener and
 // advert requests only log.
 TEST(DesktopBridge, LinksOpenTheirPagesAndAdvertsOnlyLog) {

@@ -305,7 +305,7 @@ TEST_F(RunnerFixture, UnusableFilesStopTheRunWithAReasonNamingThem) {
     };
     const Case cases[] = {
         {"missing replay", [&](RunOptions& o) { o.replayFile = path("none.replay"); },
-         path("none.replay") + ": cannot read the replay file"},
+         path("none.replay") + ": not found"},
         {"malformed replay",
          [&](RunOptions& o) { o.replayFile = write("bad.replay", "0 background\n3 jump\n"); },
          path("bad.replay") + ":2: unknown event \"jump\""},
