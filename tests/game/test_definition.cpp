@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -125,4 +126,54 @@ TEST(DesktopBridge, LinksOpenTheirPagesAndAdvertsOnlyLog) {
     for (const auto& url : opened)
         EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// A links file edited on another system or by a mod: CRLF line ends are fine, and only an
+// https address with a host, in printable ASCII without spaces, reaches the opener.
+TEST(DesktopBridge, OnlyWellFormedHttpsPagesAreOpened) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("nimbolark-links-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "res" / "config");
+    fs::path workingDir = fs::current_path();
+    fs::current_path(dir);
+    FileUtils::instance().setSearchRoots({dir.string()});
+    const struct {
+        std::string page;
+        bool opens;
+    } cases[] = {
+        {"https://nimbolark.example.org/rate", true},
+        {"https://nimbolark.example.org:8443/a?b=c#d", true},
+        {"https://nimbolark.example.org", true},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"https://user@example.org/", false},
+        {"https://example.org:80x/", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\tx", false},
+        {"https://caf\xe9.example.org/", false},
+        {"https://-x.example.org/", false},
+        {"http://example.org/", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "res" / "config" / "links.cfg", std::ios::binary)
+            << "# links\r\nshowRateApp=" << c.page << "\r\n";
+        std::vector<std::string> opened;
+        Application::setUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        LogCapture log;
+        AdmobHelper::showRateApp();
+        Application::setUrlOpener({});
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.page} : std::vector<std::string>{})
+            << c.page;
+        if (!c.opens) {
+            ASSERT_FALSE(log.lines.empty()) << c.page;
+            EXPECT_NE(log.lines[0].find("res/config/links.cfg:2"), std::string::npos) << c.page;
+        }
+    }
+    fs::current_path(workingDir);
+    fs::remove_all(dir);
 }
