@@ -2,6 +2,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Runner.h"
 #include "game/GameApplication.h"
+#include "game/PlayTrace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,12 +26,10 @@ int main(int argc, char** argv) {
     case engine::CommandLine::Action::Run:
         break;
     }
-    if (line.options.startLevel > 0) {
-        // Levels are played in the play scene, which this build does not have yet.
-        std::fprintf(stderr, "%s: --level: this build has no play scene yet\n", argv[0]);
-        return 2;
-    }
     line.options.resourceDirs.push_back(NIMBOLARK_RES_DIR);
+    bool objects = line.options.traceObjects;
+    engine::Runner::setPlayStateProvider([objects] { return PlayTrace::state(objects); });
     GameApplication app;
+    app.setStartLevel(line.options.startLevel);
     return engine::Runner::run(app, line.options);
 }

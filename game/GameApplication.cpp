@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "game/Definition.h"
+#include "game/PlayScene.h"
 #include "game/SplashScreen.h"
 
 using namespace engine;
@@ -26,7 +27,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     Definition::scaleX = visible.width / 800;
     log("WIDTH %f SCALE: X %f || HEIGHT %f SCALE Y %f", visible.width, Definition::scaleX,
         visible.height, 0.0);
-    director.runWithScene(SplashScreen::createScene());
+    if (startLevel > 0) {
+        Definition::init();
+        SplashScreen::loadAssets();
+        director.runWithScene(PlayScene::createScene(startLevel));
+    } else {
+        director.runWithScene(SplashScreen::createScene());
+    }
     return true;
 }
 

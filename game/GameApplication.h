@@ -10,4 +10,9 @@ class GameApplication : public engine::Application {
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
+    // A level to start in, skipping the splash and the menu; 0 for the normal start.
+    void setStartLevel(int level) { startLevel = level; }
+
+  private:
+    int startLevel = 0;
 };

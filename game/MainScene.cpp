@@ -6,6 +6,7 @@
 #include "engine/core/Sprite.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/PlayScene.h"
 #include "game/SoundGame.h"
 
 using namespace engine;
@@ -183,8 +184,7 @@ void MainScene::callLevel(Ref* sender) {
     int tag = static_cast<Node*>(sender)->getTag();
     log("TAG LEVEL: %d", tag);
     if (tag > 0) {
-        // The play scene arrives with the level-play work; until then the choice only logs.
-        log("LEVEL %d CHOSEN", tag);
+        Director::instance().replaceScene(PlayScene::createScene(tag));
         return;
     }
     log("THIS LEVEL HAS LOCKED");

@@ -20,13 +20,16 @@ class Scene : public Node {
     template <class World = PhysicsWorld> World* getPhysicsWorld() const {
         return static_cast<World*>(simulation_.get());
     }
-    // Steps the simulation, if any, by one frame.
+    // Steps the simulation, if any, by one frame, unless it is paused.
     void stepSimulation(float dt) {
-        if (simulation_) simulation_->step(dt);
+        if (simulation_ && !simulationPaused_) simulation_->step(dt);
     }
+    void setSimulationPaused(bool paused) { simulationPaused_ = paused; }
+    bool isSimulationPaused() const { return simulationPaused_; }
 
   private:
     std::unique_ptr<SceneSimulation> simulation_;
+    bool simulationPaused_ = false;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Geometry and colour value types shared by the whole engine.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -46,6 +47,11 @@ struct Rect {
     constexpr bool intersectsRect(const Rect& r) const {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
+    }
+    // How far p lies from the nearest point of the rectangle: 0 inside or on an edge.
+    float distanceTo(Vec2 p) const {
+        Vec2 nearest(std::clamp(p.x, getMinX(), getMaxX()), std::clamp(p.y, getMinY(), getMaxY()));
+        return p.distance(nearest);
     }
     constexpr bool operator==(const Rect&) const = default;
 };

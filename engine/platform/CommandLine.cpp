@@ -71,6 +71,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--screenshot-at", {"FRAME:FILE, e.g. 120:menu.png", parseScreenshotAt}},
         {"--trace", {"a file", [](auto& v, auto& o) { return setText(o.traceFile, v); }}},
         {"--save", {"a file", [](auto& v, auto& o) { return setText(o.saveFile, v); }}},
+        {"--map", {"a map file", [](auto& v, auto& o) { return setText(o.mapFile, v); }}},
         {"--res",
          {"a directory",
           [](const std::string& v, RunOptions& o) {
@@ -103,6 +104,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
             result.options.headless = true;
         else if (arg == "--mute")
             result.options.mute = true;
+        else if (arg == "--trace-objects")
+            result.options.traceObjects = true;
         else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
             if (i + 1 == args.size())
                 return failure(arg + " needs a value: " + it->second.expected);
@@ -130,12 +133,14 @@ std::string commandLineHelp(const std::string& program) {
   --headless             no window and no sound device; steps run as fast as they can
   --size WxH             screen size in pixels (window 1280x720, headless 800x480)
   --level N              start in level N, skipping the splash and the menu
+  --map FILE             play a map file as a level (a draft: no progress is saved)
   --frames N             end after N frames
   --replay FILE          take input from a replay file
   --record FILE          write the input of this session as a replay file
   --screenshot FILE      save a PNG of the last frame
   --screenshot-at N:FILE save a PNG of frame N (repeatable)
   --trace FILE           write a trace of logs, sounds, scenes and play state
+  --trace-objects        add the map's tagged objects to the play state of the trace
   --save FILE            the saved-progress database
   --res DIR              search DIR for resources before the shipped ones (repeatable)
   --mute                 no sound device

@@ -23,6 +23,10 @@ struct RunOptions {
     std::string screenshotFile; // of the last frame
     std::vector<ScreenshotRequest> screenshotsAt;
     std::string saveFile;
+    // A map file played as a level instead of a numbered one; the game reads it.
+    std::string mapFile;
+    // Whether the play state of the trace lists the map's tagged objects.
+    bool traceObjects = false;
     std::vector<std::string> resourceDirs;
 };
 

@@ -78,30 +78,39 @@ TEST(MainMenu, FirstStartUnlocksLevelOneOnlyAndLockedTapsSayWhy) {
     MenuLayout layout;
     GameRun game;
     game.screenshotAt(menuShown);
-    for (int slot = 0; slot < 8; ++slot)
+    for (int slot = 1; slot < 8; ++slot)
         game.tap(menuShown + 4 * slot, layout.slot(slot));
-    game.addEvent(std::to_string(menuShown + 40) + " key-release 6");
-    ASSERT_EQ(game.run(menuShown + 60), 0);
+    const unsigned levelTap = menuShown + 40;
+    game.tap(levelTap, layout.slot(0));
+    ASSERT_EQ(game.run(levelTap + 10), 0);
 
     auto taps = linesStartingWith(game.logs(), "TAG LEVEL");
-    std::vector<std::string> expected{"TAG LEVEL: 1"};
-    expected.resize(8, "TAG LEVEL: -1"); // levels 2 to 8
+    std::vector<std::string> expected(7, "TAG LEVEL: -1"); // levels 2 to 8
+    expected.push_back("TAG LEVEL: 1");
     EXPECT_EQ(taps, expected);
     auto logs = game.logs();
     auto tapped = std::find(logs.begin(), logs.end(), "TAG LEVEL: -1");
     ASSERT_NE(tapped, logs.end());
     ASSERT_NE(tapped + 1, logs.end());
     EXPECT_EQ(*(tapped + 1), "THIS LEVEL HAS LOCKED");
-    EXPECT_EQ(logs.back(), "LEVELSCENE BACK TO MAIN MENU");
-    EXPECT_EQ(game.trace().back().kind, "exit");
-    EXPECT_EQ(game.trace().back().value, "0");
-    EXPECT_LT(game.trace().back().frame, menuShown + 60); // ended by the back key
+    // Level 1 replaces the menu with its play scene, without a fade.
+    EXPECT_GT(game.frameOf("scene", "PlayScene"), int(levelTap));
+    EXPECT_LT(game.frameOf("scene", "PlayScene"), int(levelTap) + 5);
 
     auto shot = game.screenshot(menuShown);
     for (int star = 0; star < 3; ++star)
         EXPECT_TRUE(isGrey(scenePixel(shot, layout.star(0, star))));
     // Locked buttons show no stars: below them is the panel, not a grey star.
     EXPECT_FALSE(isGrey(scenePixel(shot, layout.star(1, 1))));
+}
+
+TEST(MainMenu, BackKeyEndsTheGame) {
+    GameRun game;
+    game.addEvent(std::to_string(menuShown) + " key-release 6");
+    ASSERT_EQ(game.run(menuShown + 60), 0);
+    EXPECT_EQ(game.logs().back(), "LEVELSCENE BACK TO MAIN MENU");
+    EXPECT_EQ(game.trace().back().kind, "exit");
+    EXPECT_LT(game.trace().back().frame, menuShown + 60);
 }
 
 TEST(MainMenu, SavedLevelAndRatingShowOnTheirPage) {
@@ -111,8 +120,8 @@ TEST(MainMenu, SavedLevelAndRatingShowOnTheirPage) {
     game.screenshotAt(menuShown);
     game.tap(menuShown, layout.next());
     game.screenshotAt(menuShown + 5);
-    game.tap(menuShown + 10, layout.slot(0)); // level 9
-    game.tap(menuShown + 20, layout.slot(1)); // level 10
+    game.tap(menuShown + 10, layout.slot(1)); // level 10
+    game.tap(menuShown + 20, layout.slot(0)); // level 9
     ASSERT_EQ(game.run(menuShown + 30), 0);
 
     auto first = game.screenshot(menuShown);
@@ -123,7 +132,7 @@ TEST(MainMenu, SavedLevelAndRatingShowOnTheirPage) {
     for (int star = 0; star < 3; ++star)
         EXPECT_TRUE(isGrey(scenePixel(second, layout.star(0, star))));
     auto taps = linesStartingWith(game.logs(), "TAG LEVEL");
-    EXPECT_EQ(taps, (std::vector<std::string>{"TAG LEVEL: 9", "TAG LEVEL: -1"}));
+    EXPECT_EQ(taps, (std::vector<std::string>{"TAG LEVEL: -1", "TAG LEVEL: 9"}));
 }
 
 TEST(MainMenu, PagesWrapBothWaysWithOneLitDot) {

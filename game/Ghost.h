@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/Sprite.h"
+#include "game/Kinds.h"
+
+class PlayScene;
+
+// The player character: a sprite with a dynamic 50 by 70 body, three timed skills and its own
+// death sequence, which hands over to the play scene.
+class Ghost : public engine::Sprite {
+  public:
+    static Ghost* create(PlayScene* scene);
+    explicit Ghost(PlayScene* scene);
+
+    virtual PlayScene* getDelegate() const { return delegate; }
+    virtual void setDelegate(PlayScene* scene) { delegate = scene; }
+
+    // Puts the ghost into play at (x, y) with a fresh body, no skill and its running animation.
+    void reload(float x, float y);
+    // Starts the death sequence again if it is already running.
+    void death();
+    void playSkill(TypeOfSkill skill);
+    bool isDying() const { return dying; }
+    bool hasBody() const;
+
+    void runFast(float dt);
+    void runMagnet(float dt);
+    void runNonstop(float dt);
+
+    int speedMultiplier = 1;
+    bool isMagnet = false;
+    int fastTick = 0;
+    int magnetTick = 0;
+    int nonstopTick = 0;
+
+  private:
+    void stopSkills();
+    void leaveAfterImage(const engine::Color3B& color);
+
+    PlayScene* delegate = nullptr;
+    bool dying = false;
+};

@@ -1,0 +1,128 @@
+#pragma once
+#include "engine/core/Label.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/physics/PhysicsContact.h"
+#include "engine/tmx/TMXTiledMap.h"
+#include "game/Kinds.h"
+
+#include <string>
+
+class Ghost;
+class Gift;
+class Monster;
+class Gun;
+class CompletedDialog;
+class PauseDialog;
+
+// The scene in which one level is played: its display and buttons, the level's map and
+// loaders, the contact rules, the timed play logic and the controls.
+class PlayScene : public engine::LayerColor {
+  public:
+    static engine::Scene* createScene(int level);
+    static PlayScene* create();
+    ~PlayScene() override;
+    void update(float dt) override;
+    bool init() override;
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
+
+    // --- starting, restarting and stopping play ---
+    void reloadGame(int level);
+    void reloadCheckPoint();
+    // Switches play on or off: touches, the play buttons, both timers and the monsters.
+    void setTouchEnabled(bool on);
+    bool isPlayOn() const { return playOn; }
+    void pauseGame(engine::Ref* sender);
+    void gameOver(bool died);
+    // 3 for a time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
+    int starsForAttempt() const;
+    // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
+    // been continued or restarted.
+    bool isAttemptOver() const { return attemptOver; }
+    // Freezes the level behind the pause dialog (world, map actions and timers) or lets it go.
+    void freezeLevel(bool frozen);
+
+    // --- loaders ---
+    void loadObjects();
+    void loadItems();
+    void loadObstacles();
+
+    // --- contact rules ---
+    bool onContactBegin(engine::PhysicsContact& contact);
+    bool checkContactPhysis(engine::PhysicsShape* first, engine::PhysicsShape* second);
+
+    // --- timed play logic ---
+    void updateContact(float dt);
+    bool checkContactCoin();
+    void flyGiftAuto(Gift* gift);
+
+    // --- controls ---
+    void callJump(engine::Ref* sender);
+    // Desktop and controller steering: a direction held (-1 left, 0 none, 1 right).
+    void steer(int direction);
+
+    int lifeCount = 0;
+    engine::TMXTiledMap* tileMap = nullptr;
+    int moveStep = 0;
+    int level = 0;
+    int coinCount = 0;
+    int tickCount = 0;
+    engine::Size visibleSize;
+    engine::Label* coinLabel = nullptr;
+    engine::Label* keyLabel = nullptr;
+    engine::Label* lifeLabel = nullptr;
+    int keyCount = 0;
+    int mapHeight = 0;
+    int mapWidth = 0;
+    int chestCount = 0;
+    int smokeTick = 0;
+    int jumpCount = 0;
+    int coinTarget = 0;
+    engine::Sprite* background = nullptr;
+    engine::RefVector<Gift> coins;
+    engine::RefVector<Gift> gifts;
+    engine::RefVector<Monster> monsters;
+    engine::RefVector<Gun> guns;
+    engine::Vec2 checkPoint;
+    int tagCounter = 0;
+    int touchId = 9999;
+
+  private:
+    void buildDisplay();
+    void buildButtons();
+    void startLevel(float dt);
+    void restartCounters(int newLevel);
+    void removePreviousStart();
+    bool loadMap(int newLevel);
+    void followGhost();
+    void walk(int direction);
+    void releaseSteering();
+    void puffSmoke();
+    void collectGift(Gift* gift);
+    void addChestIcon(int n);
+    void showToast();
+    void twinkleAt(Gift* gift);
+    engine::Node* nodeOfBody(engine::PhysicsShape* shape) const;
+    void hitBrick(engine::Node* brick);
+    void pressSpring(engine::Node* spring);
+    void meetMonster(engine::Node* monster);
+    void takeSkill(engine::Node* pickup);
+
+    engine::RefPtr<Ghost> ghostRef;
+    bool playOn = false;
+    bool attemptOver = false;
+    bool frozen = false;
+    int heldDirection = 0;
+};
+
+// One play scene exists at a time; these refer to the latest one.
+extern int firstLevel;
+extern Ghost* ghost;
+extern CompletedDialog* dialogCompleted;
+extern PauseDialog* dialogPause;
+extern int currTagSpring;
