@@ -2,10 +2,12 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Runner.h"
 #include "game/GameApplication.h"
+#include "game/PlayScene.h"
 #include "game/PlayTrace.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,8 @@ int main(int argc, char** argv) {
     engine::Runner::setPlayStateProvider([objects] { return PlayTrace::state(objects); });
     GameApplication app;
     app.setStartLevel(line.options.startLevel);
+    // A draft is named from where the designer stands, not from the resource folders.
+    if (!line.options.mapFile.empty())
+        PlayScene::setDraftMap(std::filesystem::absolute(line.options.mapFile).string());
     return engine::Runner::run(app, line.options);
 }

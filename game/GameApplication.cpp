@@ -6,6 +6,8 @@
 #include "game/PlayScene.h"
 #include "game/SplashScreen.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 // The design resolution: 480 units high, the width follows the screen.
@@ -27,10 +29,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     Definition::scaleX = visible.width / 800;
     log("WIDTH %f SCALE: X %f || HEIGHT %f SCALE Y %f", visible.width, Definition::scaleX,
         visible.height, 0.0);
-    if (startLevel > 0) {
+    if (startLevel > 0 || PlayScene::isDraft()) {
         Definition::init();
         SplashScreen::loadAssets();
-        director.runWithScene(PlayScene::createScene(startLevel));
+        director.runWithScene(PlayScene::createScene(std::max(startLevel, 1)));
     } else {
         director.runWithScene(SplashScreen::createScene());
     }

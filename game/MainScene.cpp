@@ -9,11 +9,16 @@
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 using namespace engine;
 
 namespace {
 constexpr int levelCount = 30;
 constexpr int levelsPerPage = 8;
+constexpr float sideMargin = 20; // both groups keep this distance from the screen's sides
+constexpr float groupGap = 8;    // the least room between the left column and the panel
 
 struct Slot {
     float x, y;
@@ -36,6 +41,37 @@ Sprite* mirrored(const char* frame) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
     sprite->setFlippedX(true);
     return sprite;
+}
+
+// Scales `node` by `factor` about `pivot` (in its parent's coordinates), whatever its anchor.
+void scaleAbout(Node* node, Vec2 pivot, float factor) {
+    node->setScale(factor);
+    node->setPosition(pivot + (node->getPosition() - pivot) * factor);
+}
+
+// How far right the pieces reach: a menu by its buttons, anything else by its own box.
+float rightEdge(std::initializer_list<Node*> pieces) {
+    float right = 0;
+    for (Node* piece : pieces) {
+        if (dynamic_cast<Menu*>(piece))
+            for (Node* item : piece->getChildren())
+                right = std::max(right, item->getBoundingBox().getMaxX());
+        else
+            right = std::max(right, piece->getBoundingBox().getMaxX());
+    }
+    return right;
+}
+
+// Where the screen is too narrow for the left column and the panel side by side, shrinks both
+// by one factor, the column about the middle of its left edge and the panel about the middle of
+// its right edge (its anchor), just enough to leave `groupGap` between them.
+void fitSideBySide(float w, float h, std::initializer_list<Node*> leftColumn, Node* panel) {
+    float widths = rightEdge(leftColumn) - sideMargin + panel->getContentSize().width;
+    float factor = (w - 2 * sideMargin - groupGap) / widths;
+    if (factor >= 1) return;
+    for (Node* piece : leftColumn)
+        scaleAbout(piece, {sideMargin, h / 2}, factor);
+    panel->setScale(factor);
 }
 
 void addStars(Node* levelButton, int rating) {
@@ -84,14 +120,15 @@ bool MainScene::init() {
     levelMenu = Menu::create();
     levelMenu->setPosition(0, 0);
 
-    buildPanel(w, h);
-    buildSoundAndSocialButtons();
+    Node* panel = buildPanel(w, h);
+    Menu* soundAndSocial = buildSoundAndSocialButtons();
+    fitSideBySide(w, h, {ghostPicture, title, soundAndSocial}, panel);
     setKeyboardEnabled(true);
     createLevels();
     return true;
 }
 
-void MainScene::buildPanel(float w, float h) {
+Node* MainScene::buildPanel(float w, float h) {
     auto* previous = MenuItemSprite::create(mirrored("right1.png"), mirrored("right2.png"),
                                             [this](Ref* s) { previousLevel(s); });
     previous->setPosition(20, 210);
@@ -121,9 +158,10 @@ void MainScene::buildPanel(float w, float h) {
         panel->addChild(dot);
     }
     addChild(panel, 10, "FRAME");
+    return panel;
 }
 
-void MainScene::buildSoundAndSocialButtons() {
+Menu* MainScene::buildSoundAndSocialButtons() {
     bool on = Definition::IsSound();
     Menu* menu = Menu::create(
         button(
@@ -135,6 +173,7 @@ void MainScene::buildSoundAndSocialButtons() {
             "btnTw1.png", "btnTw2.png", [this](Ref* s) { callTwister(s); }, 90, 80));
     menu->setPosition(0, 0);
     addChild(menu);
+    return menu;
 }
 
 void MainScene::createLevels() {

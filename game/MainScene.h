@@ -25,8 +25,8 @@ class MainScene : public engine::LayerColor {
     void callExit(engine::Ref* sender);
 
   private:
-    void buildPanel(float w, float h);
-    void buildSoundAndSocialButtons();
+    engine::Node* buildPanel(float w, float h);
+    engine::Menu* buildSoundAndSocialButtons();
     engine::MenuItem* levelButton(int number, float x, float y);
     void showPage(int newPage);
 

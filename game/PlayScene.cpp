@@ -35,6 +35,7 @@ Ghost* ghost = nullptr;
 CompletedDialog* dialogCompleted = nullptr;
 PauseDialog* dialogPause = nullptr;
 int currTagSpring = 0;
+std::string PlayScene::draftMap;
 
 namespace {
 constexpr int hudZ = 100;
@@ -127,6 +128,7 @@ bool PlayScene::init() {
     contacts->onContactBegin = [this](PhysicsContact& contact) { return onContactBegin(contact); };
     EventDispatcher::instance().addEventListenerWithSceneGraphPriority(contacts, this);
     setKeyboardEnabled(true);
+    listenToControllers();
 
     ghostRef = Ghost::create(this);
     ghost = ghostRef.get();
@@ -197,8 +199,10 @@ void PlayScene::reloadGame(int newLevel) {
     restartCounters(newLevel);
     if (!loadMap(newLevel)) return;
     loadObjects();
+    startFound = false;
     loadItems();
     loadObstacles();
+    if (!startFound) return abandonLevel(mapFile(newLevel) + " has no start object (item type 3)");
     tileMap->addChild(ghost, 10);
     followGhost();
 
@@ -245,12 +249,21 @@ void PlayScene::restartCounters(int newLevel) {
     lifeLabel->setString("2");
 }
 
+std::string PlayScene::mapFile(int number) {
+    return isDraft() ? draftMap : format("res/maps/map%d.tmx", number);
+}
+
+void PlayScene::abandonLevel(const std::string& reason) {
+    log("ERROR: level %d cannot be played: %s", level, reason.c_str());
+    // Not at once: the scene may still be under construction.
+    runAction(
+        CallFunc::create([] { Director::instance().replaceScene(MainScene::createScene()); }));
+}
+
 bool PlayScene::loadMap(int newLevel) {
-    std::string file = format("res/maps/map%d.tmx", newLevel);
-    tileMap = TMXTiledMap::create(file);
+    tileMap = TMXTiledMap::create(mapFile(newLevel));
     if (!tileMap) {
-        log("LEVEL %d CANNOT BE PLAYED: %s", newLevel, TMXTiledMap::lastError().c_str());
-        Director::instance().replaceScene(MainScene::createScene());
+        abandonLevel(TMXTiledMap::lastError());
         return false;
     }
     addChild(tileMap, 5, "MAP");
@@ -296,7 +309,7 @@ void PlayScene::setTouchEnabled(bool on) {
         schedule(&PlayScene::updateContact, 0.05f);
         for (Monster* monster : monsters)
             monster->resume();
-        steer(heldDirection);
+        steer(heldDirection());
     } else {
         unschedule(&PlayScene::update);
         unschedule(&PlayScene::updateContact);
@@ -389,7 +402,6 @@ void PlayScene::loadObjects() {
 }
 
 void PlayScene::loadItems() {
-    bool started = false;
     for (const ValueMap& object : objectsOf(tileMap, "item")) {
         float x = number(object, "x"), y = number(object, "y");
         switch (valueAt(object, "type").asInt()) {
@@ -419,7 +431,7 @@ void PlayScene::loadItems() {
             Vec2 start(x + float(halfWidth), y + float(halfHeight));
             ghost->reload(start.x, start.y);
             checkPoint = start;
-            started = true;
+            startFound = true;
             log("NEW GHOST %f %f", ghost->getPositionX(), ghost->getPositionY());
             break;
         }
@@ -459,8 +471,6 @@ void PlayScene::loadItems() {
         }
         ++tagCounter;
     }
-    if (!started)
-        log("ERROR: res/maps/map%d.tmx has no start object: the ghost has no place", level);
 
     const std::vector<ValueMap>& coinObjects = objectsOf(tileMap, "coin");
     coinTarget = int(coinObjects.size()) + 30;
@@ -783,7 +793,6 @@ void PlayScene::releaseSteering() {
 }
 
 void PlayScene::steer(int direction) {
-    heldDirection = direction;
     if (!playOn) return;
     if (direction != 0)
         walk(direction);
@@ -815,10 +824,109 @@ void PlayScene::onTouchesEnded(const std::vector<Touch*>& touches) {
     for (Touch* touch : touches)
         if (touch->getId() == touchId) {
             releaseSteering();
-            steer(heldDirection);
+            steer(heldDirection());
         }
 }
 
 void PlayScene::onTouchesCancelled(const std::vector<Touch*>& touches) {
     onTouchesEnded(touches);
+}
+
+// --- keys and controllers ---
+
+namespace {
+enum SteeringSource : unsigned { arrowKey = 1, letterKey = 2, padButton = 4, padStick = 8 };
+// The stick walks past 0.5 and stops inside 0.3, so a resting stick does not jitter.
+constexpr float stickPush = 0.5f, stickRest = 0.3f;
+} // namespace
+
+int PlayScene::heldDirection() const {
+    if (leftHeld && rightHeld) return lastHeld;
+    return leftHeld ? -1 : rightHeld ? 1 : 0;
+}
+
+void PlayScene::holdDirection(int direction, unsigned source, bool held) {
+    unsigned& sources = direction < 0 ? leftHeld : rightHeld;
+    sources = held ? sources | source : sources & ~source;
+    if (held) lastHeld = direction;
+    steer(heldDirection());
+}
+
+void PlayScene::onKeyPressed(KeyCode key) {
+    switch (key) {
+    case KeyCode::LEFT_ARROW:
+        return holdDirection(-1, arrowKey, true);
+    case KeyCode::KEY_A:
+        return holdDirection(-1, letterKey, true);
+    case KeyCode::RIGHT_ARROW:
+        return holdDirection(1, arrowKey, true);
+    case KeyCode::KEY_D:
+        return holdDirection(1, letterKey, true);
+    case KeyCode::SPACE:
+    case KeyCode::UP_ARROW:
+    case KeyCode::KEY_W:
+        if (playOn) callJump(nullptr);
+        return;
+    case KeyCode::ESCAPE:
+    case KeyCode::KEY_P:
+        if (playOn) pauseGame(nullptr);
+        return;
+    default:
+        return;
+    }
+}
+
+void PlayScene::onKeyReleased(KeyCode key) {
+    switch (key) {
+    case KeyCode::LEFT_ARROW:
+        return holdDirection(-1, arrowKey, false);
+    case KeyCode::KEY_A:
+        return holdDirection(-1, letterKey, false);
+    case KeyCode::RIGHT_ARROW:
+        return holdDirection(1, arrowKey, false);
+    case KeyCode::KEY_D:
+        return holdDirection(1, letterKey, false);
+    default:
+        return;
+    }
+}
+
+void PlayScene::listenToControllers() {
+    auto* pad = EventListenerController::create();
+    pad->onButtonPressed = [this](ControllerButton b) { onButton(b, true); };
+    pad->onButtonReleased = [this](ControllerButton b) { onButton(b, false); };
+    pad->onAxisMoved = [this](ControllerAxis axis, float value) { onAxis(axis, value); };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(pad, this);
+    auto* focus = EventListenerFocus::create();
+    // A player who switches away finds the game paused.
+    focus->onFocusLost = [this] {
+        if (playOn) pauseGame(nullptr);
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(focus, this);
+}
+
+void PlayScene::onButton(ControllerButton button, bool pressed) {
+    switch (button) {
+    case ControllerButton::DPAD_LEFT:
+        return holdDirection(-1, padButton, pressed);
+    case ControllerButton::DPAD_RIGHT:
+        return holdDirection(1, padButton, pressed);
+    case ControllerButton::A:
+        if (pressed && playOn) callJump(nullptr);
+        return;
+    case ControllerButton::START:
+        if (pressed && playOn) pauseGame(nullptr);
+        return;
+    default:
+        return;
+    }
+}
+
+void PlayScene::onAxis(ControllerAxis axis, float value) {
+    if (axis != ControllerAxis::LEFT_X) return;
+    bool left = leftHeld & padStick, right = rightHeld & padStick;
+    if (value <= -stickPush && !left) holdDirection(-1, padStick, true);
+    if (value >= stickPush && !right) holdDirection(1, padStick, true);
+    if (value > -stickRest && left) holdDirection(-1, padStick, false);
+    if (value < stickRest && right) holdDirection(1, padStick, false);
 }

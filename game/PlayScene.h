@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Controller.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
@@ -22,6 +23,10 @@ class PauseDialog;
 class PlayScene : public engine::LayerColor {
   public:
     static engine::Scene* createScene(int level);
+    // A map file played instead of the numbered levels (a designer's draft: progress is not
+    // saved); empty for the levels themselves.
+    static void setDraftMap(const std::string& file) { draftMap = file; }
+    static bool isDraft() { return !draftMap.empty(); }
     static PlayScene* create();
     ~PlayScene() override;
     void update(float dt) override;
@@ -63,8 +68,11 @@ class PlayScene : public engine::LayerColor {
 
     // --- controls ---
     void callJump(engine::Ref* sender);
-    // Desktop and controller steering: a direction held (-1 left, 0 none, 1 right).
-    void steer(int direction);
+    // Steering by keys and controllers: `source` (one bit per key or stick) holds or lets go
+    // of a direction (-1 left, 1 right); the latest direction held wins.
+    void holdDirection(int direction, unsigned source, bool held);
+    void onKeyPressed(engine::KeyCode key) override;
+    void onKeyReleased(engine::KeyCode key) override;
 
     int lifeCount = 0;
     engine::TMXTiledMap* tileMap = nullptr;
@@ -99,9 +107,17 @@ class PlayScene : public engine::LayerColor {
     void restartCounters(int newLevel);
     void removePreviousStart();
     bool loadMap(int newLevel);
+    static std::string mapFile(int number);
+    // A level that cannot be played is reported and left for the main menu.
+    void abandonLevel(const std::string& reason);
     void followGhost();
     void walk(int direction);
     void releaseSteering();
+    void steer(int direction);
+    int heldDirection() const;
+    void listenToControllers();
+    void onButton(engine::ControllerButton button, bool pressed);
+    void onAxis(engine::ControllerAxis axis, float value);
     void puffSmoke();
     void collectGift(Gift* gift);
     void addChestIcon(int n);
@@ -113,11 +129,14 @@ class PlayScene : public engine::LayerColor {
     void meetMonster(engine::Node* monster);
     void takeSkill(engine::Node* pickup);
 
+    static std::string draftMap;
     engine::RefPtr<Ghost> ghostRef;
     bool playOn = false;
     bool attemptOver = false;
     bool frozen = false;
-    int heldDirection = 0;
+    bool startFound = false;
+    unsigned leftHeld = 0, rightHeld = 0;
+    int lastHeld = 0;
 };
 
 // One play scene exists at a time; these refer to the latest one.

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -110,18 +111,80 @@ void EventDispatcher::dispatchToAllAtOnce(Phase phase, Touch* touch) {
 
 void EventDispatcher::keyPressed(KeyCode key) {
     if (!inputEnabled_) return;
+    heldKeys_.insert(key);
     for (auto& listener : listenersOf<EventListenerKeyboard>())
         if (listener->isLive() && listener->onKeyPressed) listener->onKeyPressed(key);
 }
 
 void EventDispatcher::keyReleased(KeyCode key) {
+    heldKeys_.erase(key);
     if (!inputEnabled_) return;
-    for (auto& listener : listenersOf<EventListenerKeyboard>())
-        if (listener->isLive() && listener->onKeyReleased) listener->onKeyReleased(key);
+    notifyKeyReleased(key);
+}
+
+// ---------------------------------------------------------------- controllers and focus
+
+template <class T, class Call> void EventDispatcher::forEachLive(const Call& call) const {
+    for (auto& listener : listenersOf<T>())
+        if (listener->isLive()) call(*listener);
+}
+
+void EventDispatcher::notifyKeyReleased(KeyCode key) const {
+    forEachLive<EventListenerKeyboard>([key](EventListenerKeyboard& listener) {
+        if (listener.onKeyReleased) listener.onKeyReleased(key);
+    });
+}
+
+void EventDispatcher::notifyButtonReleased(ControllerButton button) const {
+    forEachLive<EventListenerController>([button](EventListenerController& listener) {
+        if (listener.onButtonReleased) listener.onButtonReleased(button);
+    });
+}
+
+void EventDispatcher::notifyAxisMoved(ControllerAxis axis, float value) const {
+    forEachLive<EventListenerController>([axis, value](EventListenerController& listener) {
+        if (listener.onAxisMoved) listener.onAxisMoved(axis, value);
+    });
+}
+
+void EventDispatcher::controllerButtonPressed(ControllerButton button) {
+    if (!inputEnabled_) return;
+    heldButtons_.insert(button);
+    forEachLive<EventListenerController>([button](EventListenerController& listener) {
+        if (listener.onButtonPressed) listener.onButtonPressed(button);
+    });
+}
+
+void EventDispatcher::controllerButtonReleased(ControllerButton button) {
+    heldButtons_.erase(button);
+    if (inputEnabled_) notifyButtonReleased(button);
+}
+
+void EventDispatcher::controllerAxisMoved(ControllerAxis axis, float value) {
+    if (value == 0.0f) offCentreAxes_.erase(axis);
+    if (!inputEnabled_) return;
+    if (value != 0.0f) offCentreAxes_[axis] = value;
+    notifyAxisMoved(axis, value);
+}
+
+void EventDispatcher::focusLost() {
+    for (KeyCode key : std::exchange(heldKeys_, {}))
+        notifyKeyReleased(key);
+    for (ControllerButton button : std::exchange(heldButtons_, {}))
+        notifyButtonReleased(button);
+    for (const auto& offCentre : std::exchange(offCentreAxes_, {}))
+        notifyAxisMoved(offCentre.first, 0.0f);
+    touchesCancelled();
+    forEachLive<EventListenerFocus>([](EventListenerFocus& listener) {
+        if (listener.onFocusLost) listener.onFocusLost();
+    });
 }
 
 void EventDispatcher::reset() {
     touches_.clear();
+    heldKeys_.clear();
+    heldButtons_.clear();
+    offCentreAxes_.clear();
     for (auto& l : listeners_)
         l->owner_ = nullptr;
     listeners_.clear();

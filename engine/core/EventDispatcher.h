@@ -1,10 +1,12 @@
 #pragma once
 // Listeners registered for a node: they hear events only while their node is in the running
 // scene and is not paused, and they go when their node is cleaned up.
+#include "engine/core/Controller.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Touch.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -52,6 +54,14 @@ class EventDispatcher {
     void touchesCancelled();
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
+    // Any game controller's buttons and axes; axis values from -1 to 1.
+    void controllerButtonPressed(ControllerButton button);
+    void controllerButtonReleased(ControllerButton button);
+    void controllerAxisMoved(ControllerAxis axis, float value);
+    // Lets go of every key and button held, centres every axis off centre and cancels every
+    // touch, then tells the focus listeners. Not dropped while input is off: a release is
+    // never lost.
+    void focusLost();
     // Input is dropped while off (during a scene transition).
     void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
     void reset();
@@ -61,6 +71,11 @@ class EventDispatcher {
     std::vector<EventListener*> inPriorityOrder() const;
     void dispatchToAllAtOnce(Phase phase, Touch* touch);
     void dispatchLaterPhase(Phase phase, int id, const Vec2& viewLocation);
+    // Calls `call` with each live listener of type T, topmost first.
+    template <class T, class Call> void forEachLive(const Call& call) const;
+    void notifyKeyReleased(KeyCode key) const;
+    void notifyButtonReleased(ControllerButton button) const;
+    void notifyAxisMoved(ControllerAxis axis, float value) const;
 
     struct TrackedTouch {
         RefPtr<Touch> touch;
@@ -69,6 +84,10 @@ class EventDispatcher {
     };
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, TrackedTouch> touches_;
+    // What focusLost lets go of.
+    std::set<KeyCode> heldKeys_;
+    std::set<ControllerButton> heldButtons_;
+    std::map<ControllerAxis, float> offCentreAxes_;
     bool inputEnabled_ = true;
 };
 

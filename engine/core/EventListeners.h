@@ -1,5 +1,6 @@
 #pragma once
 // The kinds of listener the input dispatch knows.
+#include "engine/core/Controller.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
 
@@ -37,6 +38,26 @@ class EventListenerKeyboard : public EventListener {
     static EventListenerKeyboard* create() { return createAutoreleased<EventListenerKeyboard>(); }
     bool init() { return true; }
     std::function<void(KeyCode)> onKeyPressed, onKeyReleased;
+};
+
+// Any game controller's buttons and axes (axis values from -1 to 1).
+class EventListenerController : public EventListener {
+  public:
+    static EventListenerController* create() {
+        return createAutoreleased<EventListenerController>();
+    }
+    bool init() { return true; }
+    std::function<void(ControllerButton)> onButtonPressed, onButtonReleased;
+    std::function<void(ControllerAxis, float)> onAxisMoved;
+};
+
+// Hears the window losing the focus, after every held key, button, axis and touch has been
+// let go.
+class EventListenerFocus : public EventListener {
+  public:
+    static EventListenerFocus* create() { return createAutoreleased<EventListenerFocus>(); }
+    bool init() { return true; }
+    std::function<void()> onFocusLost;
 };
 
 } // namespace engine

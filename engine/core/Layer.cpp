@@ -29,6 +29,7 @@ void Layer::setTouchEnabled(bool enabled) {
 void Layer::setKeyboardEnabled(bool enabled) {
     if (enabled && !keyListener_) {
         keyListener_ = EventListenerKeyboard::create();
+        keyListener_->onKeyPressed = [this](KeyCode key) { onKeyPressed(key); };
         keyListener_->onKeyReleased = [this](KeyCode key) { onKeyReleased(key); };
     }
     if (enabled && !keyListener_->getOwner())

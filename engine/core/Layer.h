@@ -20,8 +20,9 @@ class Layer : public Node {
     virtual void onTouchesEnded(const std::vector<Touch*>& /*touches*/) {}
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches) { onTouchesEnded(touches); }
 
-    // Key events: while on, released keys reach onKeyReleased.
+    // Key events: while on, pressed keys reach onKeyPressed and released ones onKeyReleased.
     void setKeyboardEnabled(bool enabled);
+    virtual void onKeyPressed(KeyCode /*key*/) {}
     virtual void onKeyReleased(KeyCode /*key*/) {}
 
   private:

@@ -23,7 +23,8 @@ class Touch : public Ref {
     Vec2 viewLocation_, previousViewLocation_, startViewLocation_;
 };
 
-// Key codes of key events. Back is what the device's back button sends (and Escape).
+// Key codes of key events. Back is what the device's back button sends (and Escape). Letter
+// keys are named by their place on a US keyboard, whatever the layout prints on them.
 enum class KeyCode : int {
     NONE = 0,
     BACK = 6,
@@ -34,6 +35,11 @@ enum class KeyCode : int {
     UP_ARROW = 28,
     DOWN_ARROW = 29,
     ENTER = 35,
+    KEY_A = 124,
+    KEY_D = 127,
+    KEY_P = 139,
+    KEY_S = 142,
+    KEY_W = 146,
 };
 
 } // namespace engine

@@ -1,27 +1,39 @@
 #include "engine/platform/Replay.h"
 
+#include "engine/platform/InputNames.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 namespace engine {
 
 namespace {
 
+// What follows an event's name on its line.
+enum class Args { None, Touch, KeyCode, Key, Button, Axis };
+
 struct KindName {
     InputEvent::Kind kind;
     const char* name;
-    bool touch;
+    Args args;
 };
-constexpr std::array<KindName, 6> kindNames = {{
-    {InputEvent::Kind::TouchBegin, "touch-begin", true},
-    {InputEvent::Kind::TouchMove, "touch-move", true},
-    {InputEvent::Kind::TouchEnd, "touch-end", true},
-    {InputEvent::Kind::KeyRelease, "key-release", false},
-    {InputEvent::Kind::Background, "background", false},
-    {InputEvent::Kind::Foreground, "foreground", false},
+constexpr std::array<KindName, 12> kindNames = {{
+    {InputEvent::Kind::TouchBegin, "touch-begin", Args::Touch},
+    {InputEvent::Kind::TouchMove, "touch-move", Args::Touch},
+    {InputEvent::Kind::TouchEnd, "touch-end", Args::Touch},
+    {InputEvent::Kind::KeyRelease, "key-release", Args::KeyCode},
+    {InputEvent::Kind::KeyDown, "key-down", Args::Key},
+    {InputEvent::Kind::KeyUp, "key-up", Args::Key},
+    {InputEvent::Kind::PadDown, "pad-down", Args::Button},
+    {InputEvent::Kind::PadUp, "pad-up", Args::Button},
+    {InputEvent::Kind::PadAxis, "pad-axis", Args::Axis},
+    {InputEvent::Kind::FocusLost, "focus-lost", Args::None},
+    {InputEvent::Kind::Background, "background", Args::None},
+    {InputEvent::Kind::Foreground, "foreground", Args::None},
 }};
 
 const KindName* findKind(const std::string& name) {
@@ -43,6 +55,64 @@ template <class T> bool readNumber(std::istringstream& in, T& value) {
     return number >> value && number.peek() == EOF;
 }
 
+// Reads a name that `lookup` knows as a `what` ("key", "controller button") into `id`.
+template <class Lookup>
+bool readName(std::istringstream& in, Lookup lookup, const std::string& what, const KindName& kind,
+              int& id, std::string& problem) {
+    std::string word;
+    if (!(in >> word)) {
+        problem = std::string(kind.name) + " needs a " + what + " name";
+        return false;
+    }
+    auto found = lookup(word);
+    if (!found) {
+        problem = "unknown " + what + " \"" + word + "\"";
+        return false;
+    }
+    id = int(*found);
+    return true;
+}
+
+bool readTouch(std::istringstream& in, const KindName& kind, InputEvent& event,
+               std::string& problem) {
+    if (readNumber(in, event.id) && event.id >= 0 && readNumber(in, event.location.x) &&
+        readNumber(in, event.location.y) && std::isfinite(event.location.x) &&
+        std::isfinite(event.location.y))
+        return true;
+    problem = std::string(kind.name) + " needs a touch id and x y in scene units";
+    return false;
+}
+
+bool readAxis(std::istringstream& in, const KindName& kind, InputEvent& event,
+              std::string& problem) {
+    if (!readName(in, axisNamed, "controller axis", kind, event.id, problem)) return false;
+    if (readNumber(in, event.value) && event.value >= -32768 && event.value <= 32767) return true;
+    problem = std::string(kind.name) + " needs a value from -32768 to 32767";
+    return false;
+}
+
+// Reads what follows the event's name; false with `problem` set when it is malformed.
+bool readArgs(std::istringstream& in, const KindName& kind, InputEvent& event,
+              std::string& problem) {
+    switch (kind.args) {
+    case Args::None:
+        return true;
+    case Args::Touch:
+        return readTouch(in, kind, event, problem);
+    case Args::KeyCode:
+        if (readNumber(in, event.id) && event.id >= 0) return true;
+        problem = std::string(kind.name) + " needs a key code";
+        return false;
+    case Args::Key:
+        return readName(in, keyNamed, "key", kind, event.id, problem);
+    case Args::Button:
+        return readName(in, buttonNamed, "controller button", kind, event.id, problem);
+    case Args::Axis:
+        return readAxis(in, kind, event, problem);
+    }
+    return false;
+}
+
 // The event on one line (comment removed), or the reason it is malformed.
 std::optional<InputEvent> parseLine(const std::string& line, std::string& problem) {
     std::istringstream in(line);
@@ -61,25 +131,21 @@ std::optional<InputEvent> parseLine(const std::string& line, std::string& proble
         return std::nullopt;
     }
     event.kind = kind->kind;
-    if (kind->touch) {
-        if (!readNumber(in, event.id) || event.id < 0 || !readNumber(in, event.location.x) ||
-            !readNumber(in, event.location.y) || !std::isfinite(event.location.x) ||
-            !std::isfinite(event.location.y)) {
-            problem = std::string(kind->name) + " needs a touch id and x y in scene units";
-            return std::nullopt;
-        }
-    } else if (event.kind == InputEvent::Kind::KeyRelease) {
-        if (!readNumber(in, event.id) || event.id < 0) {
-            problem = "key-release needs a key code";
-            return std::nullopt;
-        }
-    }
+    if (!readArgs(in, *kind, event, problem)) return std::nullopt;
     std::string extra;
     if (in >> extra) {
         problem = "unexpected \"" + extra + "\" at the end";
         return std::nullopt;
     }
     return event;
+}
+
+// A name for the event's key, button or axis; one it has not is the caller's mistake.
+std::string nameOf(const char* name, const InputEvent& event) {
+    if (!name || !*name)
+        throw std::logic_error("formatReplayLine: " + std::string(kindOf(event.kind).name) +
+                               " of code " + std::to_string(event.id) + ", which has no name");
+    return name;
 }
 
 } // namespace
@@ -108,21 +174,37 @@ parseReplay(const std::string& text, const std::string& fileName, std::string& e
 std::string formatReplayLine(const InputEvent& event) {
     const KindName& kind = kindOf(event.kind);
     std::string line = std::to_string(event.frame) + " " + kind.name;
-    if (kind.touch) {
-        char numbers[64];
+    char numbers[64];
+    switch (kind.args) {
+    case Args::None:
+        break;
+    case Args::Touch:
         std::snprintf(numbers, sizeof numbers, " %d %g %g", event.id, event.location.x,
                       event.location.y);
         line += numbers;
-    } else if (event.kind == InputEvent::Kind::KeyRelease) {
-        line += ' ';
-        line += std::to_string(event.id);
+        break;
+    case Args::KeyCode:
+        line += " " + std::to_string(event.id);
+        break;
+    case Args::Key:
+        line += " " + nameOf(keyName(KeyCode(event.id)), event);
+        break;
+    case Args::Button:
+        line += " " + nameOf(buttonName(ControllerButton(event.id)), event);
+        break;
+    case Args::Axis:
+        line += " " + nameOf(axisName(ControllerAxis(event.id)), event) + " " +
+                std::to_string(event.value);
+        break;
     }
     return line;
 }
 
 bool ReplayRecorder::open(const std::string& path) {
     out_.open(path, std::ios::trunc);
-    if (out_) out_ << "# recorded input: FRAME EVENT [ID X Y | CODE]; x, y in scene units\n";
+    if (out_)
+        out_ << "# recorded input: FRAME EVENT [ID X Y | CODE | NAME [VALUE]]; x, y in scene "
+                "units\n";
     return bool(out_);
 }
 

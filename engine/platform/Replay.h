@@ -4,6 +4,10 @@
 //   30 touch-move 0 420 240
 //   31 touch-end 0 420 240
 //   90 key-release 6             a KeyCode value
+//   95 key-down Left             a key by its SDL scancode name; key-up lets it go
+//   100 pad-down a               a controller button by its SDL name; pad-up lets it go
+//   101 pad-axis leftx -32768    a controller axis by its SDL name, at -32768 to 32767
+//   110 focus-lost
 //   120 background
 //   300 foreground
 #include "engine/core/Types.h"
@@ -16,11 +20,25 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { TouchBegin, TouchMove, TouchEnd, KeyRelease, Background, Foreground };
+    enum class Kind {
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        KeyRelease,
+        KeyDown,
+        KeyUp,
+        PadDown,
+        PadUp,
+        PadAxis,
+        FocusLost,
+        Background,
+        Foreground,
+    };
     unsigned frame = 0;
     Kind kind = Kind::TouchBegin;
-    int id = 0;    // touch id, or the key code of KeyRelease
+    int id = 0;    // touch id, KeyCode, ControllerButton or ControllerAxis
     Vec2 location; // scene units
+    int value = 0; // an axis position as SDL gives it, -32768 to 32767
     bool operator==(const InputEvent&) const = default;
 };
 

@@ -14,24 +14,34 @@ InputEvent touchAt(InputEvent::Kind kind, int id, Vec2 viewPixels) {
 }
 } // namespace
 
-KeyCode keyCodeFor(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
+KeyCode keyCodeFor(SDL_Scancode place) {
+    switch (place) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
         return KeyCode::BACK;
-    case SDLK_SPACE:
+    case SDL_SCANCODE_SPACE:
         return KeyCode::SPACE;
-    case SDLK_LEFT:
+    case SDL_SCANCODE_LEFT:
         return KeyCode::LEFT_ARROW;
-    case SDLK_RIGHT:
+    case SDL_SCANCODE_RIGHT:
         return KeyCode::RIGHT_ARROW;
-    case SDLK_UP:
+    case SDL_SCANCODE_UP:
         return KeyCode::UP_ARROW;
-    case SDLK_DOWN:
+    case SDL_SCANCODE_DOWN:
         return KeyCode::DOWN_ARROW;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
         return KeyCode::ENTER;
+    case SDL_SCANCODE_A:
+        return KeyCode::KEY_A;
+    case SDL_SCANCODE_D:
+        return KeyCode::KEY_D;
+    case SDL_SCANCODE_P:
+        return KeyCode::KEY_P;
+    case SDL_SCANCODE_S:
+        return KeyCode::KEY_S;
+    case SDL_SCANCODE_W:
+        return KeyCode::KEY_W;
     default:
         return KeyCode::NONE;
     }
@@ -48,17 +58,22 @@ std::optional<InputEvent> SdlInput::translate(const SDL_Event& event, Vec2 pixel
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
         return finger(event, pixels);
-    case SDL_KEYUP: {
-        KeyCode key = keyCodeFor(event.key.keysym.sym);
-        if (key == KeyCode::NONE) return std::nullopt;
-        InputEvent released;
-        released.kind = InputEvent::Kind::KeyRelease;
-        released.id = int(key);
-        return released;
-    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return key(event.key);
     default:
         return std::nullopt;
     }
+}
+
+// Held keys repeat their key-down events; only the first counts.
+std::optional<InputEvent> SdlInput::key(const SDL_KeyboardEvent& key) {
+    KeyCode code = keyCodeFor(key.keysym.scancode);
+    if (code == KeyCode::NONE || key.repeat) return std::nullopt;
+    InputEvent event;
+    event.kind = key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    event.id = int(code);
+    return event;
 }
 
 std::optional<InputEvent> SdlInput::mouse(const SDL_Event& event, Vec2 pixelsPerPoint) {

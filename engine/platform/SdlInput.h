@@ -1,7 +1,8 @@
 #pragma once
 // SDL input as the engine's input events in scene units: the mouse is touch 0 while its left
-// button is held, each finger a touch of its own (ids from 1), Escape and the Android back key
-// are KeyCode::BACK.
+// button is held, each finger a touch of its own (ids from 1); keys go down and up by their
+// place on the keyboard, whatever its layout, and Escape and the Android back key are
+// KeyCode::BACK.
 #include "engine/core/Touch.h"
 #include "engine/platform/Replay.h"
 
@@ -24,12 +25,14 @@ class SdlInput {
     std::optional<InputEvent> mouse(const SDL_Event& event, Vec2 pixelsPerPoint);
     std::optional<InputEvent> finger(const SDL_Event& event, Vec2 pixels);
     int freeFingerId() const;
+    static std::optional<InputEvent> key(const SDL_KeyboardEvent& key);
 
     bool mouseHeld_ = false;
     std::map<SDL_FingerID, int> fingers_;
 };
 
-// The key code for an SDL key, or KeyCode::NONE for keys the game does not hear.
-KeyCode keyCodeFor(SDL_Keycode key);
+// The key code for the key at an SDL scancode's place, or KeyCode::NONE for keys the game does
+// not hear.
+KeyCode keyCodeFor(SDL_Scancode place);
 
 } // namespace engine

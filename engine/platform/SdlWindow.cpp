@@ -82,6 +82,12 @@ void SdlWindow::setBackground(bool background,
     input(event);
 }
 
+void SdlWindow::loseFocus(const std::function<void(const InputEvent&)>& input) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::FocusLost;
+    input(event);
+}
+
 bool SdlWindow::handleWindowEvent(const SDL_Event& event,
                                   const std::function<void(const InputEvent&)>& input) {
     switch (event.type) {
@@ -103,7 +109,11 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            loseFocus(input);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
+            loseFocus(input);
             setBackground(true, input);
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -119,7 +129,9 @@ bool SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& input) 
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (!handleWindowEvent(event, input)) return false;
-        if (event.type == SDL_KEYUP && isFullscreenKey(event.key)) continue;
+        bool key = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+        if (key && isFullscreenKey(event.key)) continue;
+        controllers_.translate(event, input);
         int pw = 0, ph = 0, w = 0, h = 0;
         SDL_GetWindowSizeInPixels(window_, &pw, &ph);
         SDL_GetWindowSize(window_, &w, &h);

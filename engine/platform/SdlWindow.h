@@ -1,8 +1,10 @@
 #pragma once
 // The game's window: a resizable, high-density-aware SDL window whose drawable size in pixels
 // is the view's frame size. F11 and Alt+Enter switch to the desktop resolution of the window's
-// display and back; minimising sends the app to the background.
+// display and back; losing the focus lets go of held input, and minimising also sends the app
+// to the background. Game controllers are heard while it is open.
 #include "engine/core/View.h"
+#include "engine/platform/SdlControllers.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlRenderer.h"
 
@@ -33,11 +35,13 @@ class SdlWindow : public View {
     bool handleWindowEvent(const SDL_Event& event,
                            const std::function<void(const InputEvent&)>& input);
     void setBackground(bool background, const std::function<void(const InputEvent&)>& input);
+    static void loseFocus(const std::function<void(const InputEvent&)>& input);
     void updateFrameSize();
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInput input_;
+    SdlControllers controllers_;
     bool background_ = false;
 };
 

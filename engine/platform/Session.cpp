@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/platform/FrameRenderer.h"
+#include "engine/platform/SdlControllers.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -123,7 +124,23 @@ void Session::dispatch(const InputEvent& event) {
         events.touchEnded(event.id, view);
         break;
     case InputEvent::Kind::KeyRelease:
+    case InputEvent::Kind::KeyUp:
         events.keyReleased(KeyCode(event.id));
+        break;
+    case InputEvent::Kind::KeyDown:
+        events.keyPressed(KeyCode(event.id));
+        break;
+    case InputEvent::Kind::PadDown:
+        events.controllerButtonPressed(ControllerButton(event.id));
+        break;
+    case InputEvent::Kind::PadUp:
+        events.controllerButtonReleased(ControllerButton(event.id));
+        break;
+    case InputEvent::Kind::PadAxis:
+        events.controllerAxisMoved(ControllerAxis(event.id), axisPosition(event.value));
+        break;
+    case InputEvent::Kind::FocusLost:
+        events.focusLost();
         break;
     case InputEvent::Kind::Background:
         app_.applicationDidEnterBackground();

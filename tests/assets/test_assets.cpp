@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -293,6 +294,16 @@ int toInt(const std::string& s) {
     }
 }
 
+// A field of a line of an AngelCode font in text form ("" when the line has none).
+std::string fntField(const std::string& ln, const std::string& key) {
+    size_t p = ln.find(" " + key + "=");
+    if (p == std::string::npos) return "";
+    p += key.size() + 2;
+    if (ln[p] == '"') return ln.substr(p + 1, ln.find('"', p + 1) - p - 1);
+    size_t e = ln.find(' ', p);
+    return ln.substr(p, e == std::string::npos ? std::string::npos : e - p);
+}
+
 }  // namespace
 
 // ================================================================= sheets
@@ -423,6 +434,67 @@ TEST(Layout, PanelsHoldTheirButtons) {
     EXPECT_LE(bw, 60);
 }
 
+namespace {
+// The level button's face (the lit top, without the lip under it) and how low the panel's
+// "SELECT LEVEL" banner reaches, as drawn by tools/art/artlib/ui.py.
+struct Box {
+    double left, bottom, right, top;
+    bool holds(const Box& b, double margin) const {
+        return b.left >= left + margin && b.right <= right - margin && b.bottom >= bottom + margin &&
+               b.top <= top - margin;
+    }
+};
+constexpr Box kLevelFace = {2, 12, 61, 70};  // in button units, y up
+constexpr double kLevelBannerBottom = 54;    // below the top of frameLevel.png
+
+// The glyph boxes of one line of text laid out as the game's labels do, centred on (cx, cy).
+Box textBox(const std::string& fnt, const std::string& text, double cx, double cy) {
+    std::ifstream in(kRoot / fnt);
+    std::string line;
+    double lineHeight = 0;
+    std::map<int, std::string> chars;
+    while (std::getline(in, line)) {
+        if (startsWith(line, "common ")) lineHeight = toInt(fntField(line, "lineHeight"));
+        if (startsWith(line, "char ")) chars[toInt(fntField(line, "id"))] = line;
+    }
+    double pen = 0, left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;
+    for (char c : text) {
+        const std::string& g = chars[int(c)];
+        double x = pen + toInt(fntField(g, "xoffset")), y = -toInt(fntField(g, "yoffset"));
+        left = std::min(left, x);
+        right = std::max(right, x + toInt(fntField(g, "width")));
+        top = std::max(top, y);
+        bottom = std::min(bottom, y - toInt(fntField(g, "height")));
+        pen += toInt(fntField(g, "xadvance"));
+    }
+    double x0 = cx - pen / 2, lineTop = cy + lineHeight / 2;
+    return {x0 + left, lineTop + bottom, x0 + right, lineTop + top};
+}
+}  // namespace
+
+TEST(Layout, LevelButtonsReadCleanly) {
+    const Assets& a = assets();
+    const Frame* button = a.get("btnLevel1.png");
+    const Frame* panel = a.get("frameLevel.png");
+    const Frame* star = a.get("star1.png");
+    ASSERT_TRUE(button && panel && star);
+    ASSERT_TRUE(button->srcW > kLevelFace.right && button->srcH > kLevelFace.top);
+    // every level number, written at (31.5, 50), keeps clear of the face's border
+    for (int level = 1; level <= 30; ++level) {
+        Box number = textBox("res/fonts/fontText.fnt", std::to_string(level), 31.5, 50);
+        EXPECT_TRUE(kLevelFace.holds(number, 4))
+            << "level " << level << " spans x " << number.left << ".." << number.right << ", y "
+            << number.bottom << ".." << number.top;
+    }
+    // stars at (12.5, -12), (31.5, -14), (50.5, -12), each drawn inside its picture's inscribed
+    // circle, so they stay apart whatever their rotation
+    double spacing = std::hypot(31.5 - 12.5, -14 - -12.0);
+    EXPECT_LT(star->srcW, spacing);
+    EXPECT_LT(star->srcH, spacing);
+    // the first row (y 302) stays below the banner
+    EXPECT_LE(302 + button->srcH / 2.0, panel->srcH - kLevelBannerBottom - 4);
+}
+
 TEST(Layout, BricksCanBeStruckFromBelow) {
     // Contacts: a strike counts when ghost.y - 20 < brick.y; a ghost touching a brick's
     // bottom from below stands at brick.y + h - 35, so bricks must be less than 55 high.
@@ -544,14 +616,7 @@ TEST(Files, BitmapFontsParse) {
         int scaleW = 0, scaleH = 0, lineHeight = 0, pages = 0, declared = -1, chars = 0;
         std::set<int> ids;
         std::string pageFile;
-        auto field = [](const std::string& ln, const std::string& key) -> std::string {
-            size_t p = ln.find(" " + key + "=");
-            if (p == std::string::npos) return "";
-            p += key.size() + 2;
-            if (ln[p] == '"') return ln.substr(p + 1, ln.find('"', p + 1) - p - 1);
-            size_t e = ln.find(' ', p);
-            return ln.substr(p, e == std::string::npos ? std::string::npos : e - p);
-        };
+        auto field = fntField;
         while (std::getline(in, line)) {
             if (startsWith(line, "common ")) {
                 scaleW = toInt(field(line, "scaleW"));

@@ -1,5 +1,5 @@
 // The play scene on the fixture map: ground up to y 64, a one-way platform over x 640 to 832
-// with its top at y 160, a wall over x 1000 to 1064 up to y 364, a hazard at x 1400; the
+// with its top at y 160, a hazard over x 880 to 960, a wall over x 1000 to 1064 up to y 364; the
 // ghost starts at (116, 156).
 #include "PlayFixture.h"
 
@@ -174,12 +174,12 @@ TEST_F(Controls, PlatformContactAtTheGhostsLevelLandsAndBelowPasses) {
 }
 
 TEST_F(Controls, WallTouchedInTheAirRestoresBothJumps) {
-    putGhost({900, 99});
+    putGhost({1130, 99});
     jump();
     runFrames(5);
     jump();
     EXPECT_EQ(play().jumpCount, 2);
-    touchBegan(1, {300, 100});
+    touchBegan(1, {100, 100}); // left, into the wall's right side
     runFrames(30);
     EXPECT_GT(hero().getPositionY(), 120); // still in the air, against the wall
     EXPECT_EQ(play().jumpCount, 0);
@@ -323,7 +323,7 @@ TEST_F(Skills, SecondDeathRestartsTheSequenceAndTheAttemptEndsOnce) {
 }
 
 TEST_F(Skills, HazardKillsTheGhost) {
-    putGhost({1450, 140});
+    putGhost({920, 140});
     EXPECT_TRUE(hero().isDying());
     EXPECT_FALSE(play().isPlayOn());
 }

@@ -1,5 +1,6 @@
 // SDL input as the engine's input events: mouse as touch 0, fingers as touches of their own,
-// the back key, and a window's events (size, minimising) on SDL's dummy video driver.
+// keys by their place, game controllers, and a window's events (size, focus, minimising) on
+// SDL's dummy video driver.
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlInput.h"
@@ -48,10 +49,13 @@ class SdlInputTest : public ::testing::Test {
         e.tfinger.x = x, e.tfinger.y = y;
         return e;
     }
-    static SDL_Event keyUp(SDL_Keycode key) {
+    static SDL_Event key(Uint32 type, SDL_Scancode place, SDL_Keycode printed) {
         SDL_Event e{};
-        e.type = SDL_KEYUP;
-        e.key.keysym.sym = key;
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = place;
+        e.key.keysym.sym = printed;
         return e;
     }
 
@@ -97,21 +101,41 @@ TEST_F(SdlInputTest, EachHeldFingerIsATouchOfItsOwn) {
     expectTouch(translate(finger(SDL_FINGERUP, 42, 0.5f, 0.5f)), Kind::TouchEnd, 2, {400, 240});
 }
 
-TEST_F(SdlInputTest, EscapeAndBackAreTheBackKey) {
+// Keys count by their place: on a French layout the key at A's place prints Q and still walks.
+TEST_F(SdlInputTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
     struct Case {
-        SDL_Keycode key;
+        SDL_Scancode place;
+        SDL_Keycode printed;
         KeyCode code;
     };
-    for (Case c : {Case{SDLK_ESCAPE, KeyCode::BACK}, Case{SDLK_AC_BACK, KeyCode::BACK},
-                   Case{SDLK_SPACE, KeyCode::SPACE}, Case{SDLK_LEFT, KeyCode::LEFT_ARROW},
-                   Case{SDLK_RETURN, KeyCode::ENTER}}) {
-        auto e = translate(keyUp(c.key));
-        ASSERT_TRUE(e) << c.key;
-        EXPECT_EQ(e->kind, Kind::KeyRelease);
-        EXPECT_EQ(e->id, int(c.code));
+    const Case cases[] = {
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KeyCode::BACK},
+        {SDL_SCANCODE_AC_BACK, SDLK_AC_BACK, KeyCode::BACK},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, KeyCode::SPACE},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, KeyCode::LEFT_ARROW},
+        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, KeyCode::RIGHT_ARROW},
+        {SDL_SCANCODE_UP, SDLK_UP, KeyCode::UP_ARROW},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, KeyCode::DOWN_ARROW},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, KeyCode::ENTER},
+        {SDL_SCANCODE_A, SDLK_q, KeyCode::KEY_A},
+        {SDL_SCANCODE_W, SDLK_z, KeyCode::KEY_W},
+        {SDL_SCANCODE_D, SDLK_d, KeyCode::KEY_D},
+        {SDL_SCANCODE_S, SDLK_s, KeyCode::KEY_S},
+        {SDL_SCANCODE_P, SDLK_p, KeyCode::KEY_P},
+    };
+    for (const Case& c : cases) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            auto e = translate(key(type, c.place, c.printed));
+            ASSERT_TRUE(e) << SDL_GetScancodeName(c.place);
+            EXPECT_EQ(e->kind, type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp);
+            EXPECT_EQ(e->id, int(c.code)) << SDL_GetScancodeName(c.place);
+        }
     }
-    EXPECT_EQ(int(KeyCode::BACK), 6);
-    EXPECT_FALSE(translate(keyUp(SDLK_a)));
+    EXPECT_FALSE(translate(key(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_a))) << "prints A, is not at A";
+    EXPECT_FALSE(translate(key(SDL_KEYUP, SDL_SCANCODE_F1, SDLK_F1)));
+    SDL_Event repeat = key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
+    repeat.key.repeat = 1;
+    EXPECT_FALSE(translate(repeat)) << "a held key's repeats";
 }
 
 namespace {
@@ -165,15 +189,32 @@ TEST_F(DummyWindowTest, FrameSizeFollowsTheWindow) {
     EXPECT_EQ(Director::instance().getVisibleSize(), Size(480, 480));
 }
 
-TEST_F(DummyWindowTest, MinimisingGoesToTheBackgroundOnce) {
+TEST_F(DummyWindowTest, LosingTheFocusOrMinimisingLetsGoOfHeldInput) {
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED); // from maximised: not a foreground
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    std::vector<InputEvent> events = poll();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].kind, Kind::Background);
-    EXPECT_EQ(events[1].kind, Kind::Foreground);
+    std::vector<Kind> kinds;
+    for (const InputEvent& e : poll())
+        kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::FocusLost, Kind::FocusLost, Kind::Background,
+                                        Kind::FocusLost, Kind::Foreground}))
+        << "focus lost before the background, the background once";
+}
+
+// Alt+Enter switches to full screen and is no Return key for the game.
+TEST_F(DummyWindowTest, TheFullScreenKeyIsNotGameInput) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        e.key.keysym.sym = SDLK_RETURN;
+        e.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&e);
+    }
+    EXPECT_TRUE(poll().empty());
 }
 
 TEST_F(DummyWindowTest, ClosingTheWindowEndsThePolling) {

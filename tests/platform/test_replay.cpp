@@ -1,7 +1,12 @@
 // Replay files: what a line means, and an error naming the file and line for each bad one.
 #include "engine/platform/Replay.h"
 
+#include "engine/core/Controller.h"
+#include "engine/core/Touch.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace engine;
 using Kind = InputEvent::Kind;
@@ -15,6 +20,17 @@ InputEvent event(unsigned frame, Kind kind, int id = 0, Vec2 at = {}) {
     e.location = at;
     return e;
 }
+InputEvent key(unsigned frame, Kind kind, KeyCode code) {
+    return event(frame, kind, int(code));
+}
+InputEvent button(unsigned frame, Kind kind, ControllerButton b) {
+    return event(frame, kind, int(b));
+}
+InputEvent axis(unsigned frame, ControllerAxis a, int value) {
+    InputEvent e = event(frame, Kind::PadAxis, int(a));
+    e.value = value;
+    return e;
+}
 } // namespace
 
 TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
@@ -26,7 +42,16 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
                              "  90\tkey-release 6\r\n"
                              "120 background\n"
                              "300 foreground\n"
-                             "300 touch-begin 3 -5 1e2\n";
+                             "300 touch-begin 3 -5 1e2\n"
+                             "301 key-down Left\n"
+                             "301 key-down A\n"
+                             "302 key-up Escape\n"
+                             "302 key-up Return\n"
+                             "303 pad-down a\n"
+                             "303 pad-up dpright\n"
+                             "304 pad-axis leftx -32768\n"
+                             "304 pad-axis righttrigger 32767\n"
+                             "305 focus-lost\n";
     std::string error;
     auto events = parseReplay(text, "tap.replay", error);
     ASSERT_TRUE(events) << error;
@@ -38,6 +63,15 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
         event(120, Kind::Background),
         event(300, Kind::Foreground),
         event(300, Kind::TouchBegin, 3, {-5, 100}),
+        key(301, Kind::KeyDown, KeyCode::LEFT_ARROW),
+        key(301, Kind::KeyDown, KeyCode::KEY_A),
+        key(302, Kind::KeyUp, KeyCode::BACK),
+        key(302, Kind::KeyUp, KeyCode::ENTER),
+        button(303, Kind::PadDown, ControllerButton::A),
+        button(303, Kind::PadUp, ControllerButton::DPAD_RIGHT),
+        axis(304, ControllerAxis::LEFT_X, -32768),
+        axis(304, ControllerAxis::TRIGGER_RIGHT, 32767),
+        event(305, Kind::FocusLost),
     };
     EXPECT_EQ(*events, expected);
 }
@@ -45,11 +79,27 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
 TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     std::vector<InputEvent> events = {event(0, Kind::TouchBegin, 1, {12.25f, 470.5f}),
                                       event(7, Kind::TouchEnd, 1, {799, 0}),
-                                      event(8, Kind::KeyRelease, 6), event(9, Kind::Background),
-                                      event(4000000000u, Kind::Foreground)};
+                                      event(8, Kind::KeyRelease, 6), event(9, Kind::Background)};
+    const KeyCode keys[] = {KeyCode::BACK,        KeyCode::SPACE,    KeyCode::LEFT_ARROW,
+                            KeyCode::RIGHT_ARROW, KeyCode::UP_ARROW, KeyCode::DOWN_ARROW,
+                            KeyCode::ENTER,       KeyCode::KEY_A,    KeyCode::KEY_D,
+                            KeyCode::KEY_P,       KeyCode::KEY_S,    KeyCode::KEY_W};
+    for (Kind kind : {Kind::KeyDown, Kind::KeyUp})
+        for (KeyCode code : keys)
+            events.push_back(key(kind == Kind::KeyDown ? 10 : 11, kind, code));
+    for (Kind kind : {Kind::PadDown, Kind::PadUp})
+        for (int b = 0; b <= int(ControllerButton::DPAD_RIGHT); ++b)
+            events.push_back(button(kind == Kind::PadDown ? 12 : 13, kind, ControllerButton(b)));
+    for (int a = 0; a <= int(ControllerAxis::TRIGGER_RIGHT); ++a)
+        events.push_back(axis(14, ControllerAxis(a), a * 1000 - 2500));
+    events.push_back(event(15, Kind::FocusLost));
+    events.push_back(event(4000000000u, Kind::Foreground));
     std::string text;
     for (const InputEvent& e : events)
         text += formatReplayLine(e) + "\n";
+    EXPECT_NE(text.find("10 key-down Left\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("13 pad-up dpleft\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("14 pad-axis leftx -2500\n"), std::string::npos) << text;
     std::string error;
     auto read = parseReplay(text, "recorded", error);
     ASSERT_TRUE(read) << error;
@@ -77,6 +127,21 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
         {"3 key-release back", "key-release needs a key code"},
         {"3 background now", "unexpected \"now\" at the end"},
         {"3 touch-begin 0 1 2 3", "unexpected \"3\" at the end"},
+        {"3 key-down", "key-down needs a key name"},
+        {"3 key-up F1", "unknown key \"F1\""},
+        {"3 key-down left", "unknown key \"left\""},
+        {"3 key-down 6", "unknown key \"6\""},
+        {"3 key-down Left Right", "unexpected \"Right\" at the end"},
+        {"3 pad-down", "pad-down needs a controller button name"},
+        {"3 pad-up A", "unknown controller button \"A\""},
+        {"3 pad-down misc1", "unknown controller button \"misc1\""},
+        {"3 pad-axis", "pad-axis needs a controller axis name"},
+        {"3 pad-axis stick 0", "unknown controller axis \"stick\""},
+        {"3 pad-axis leftx", "pad-axis needs a value from -32768 to 32767"},
+        {"3 pad-axis leftx 32768", "pad-axis needs a value from -32768 to 32767"},
+        {"3 pad-axis lefty -32769", "pad-axis needs a value from -32768 to 32767"},
+        {"3 pad-axis lefty 0.5", "pad-axis needs a value from -32768 to 32767"},
+        {"3 focus-lost now", "unexpected \"now\" at the end"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -86,4 +151,9 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
         EXPECT_FALSE(events) << c.line;
         EXPECT_EQ(error, std::string("bad.replay:3: ") + c.problem) << c.line;
     }
+}
+
+TEST(Replay, FormattingAKeyOrButtonWithoutANameIsRefused) {
+    EXPECT_THROW(formatReplayLine(key(1, Kind::KeyDown, KeyCode::NONE)), std::logic_error);
+    EXPECT_THROW(formatReplayLine(event(1, Kind::PadUp, 99)), std::logic_error);
 }

@@ -92,6 +92,62 @@ TEST_F(RunnerFixture, ReplayedTouchesReachTheLayerAndTapTheMenuButton) {
     EXPECT_EQ(lines(options.traceFile), expected);
 }
 
+namespace {
+// Logs the keys, controller and focus events it hears.
+class KeyLog : public Layer {
+  public:
+    bool init() override {
+        Layer::init();
+        setKeyboardEnabled(true);
+        auto* pad = EventListenerController::create();
+        pad->onButtonPressed = [](ControllerButton b) { log("PAD DOWN %d", int(b)); };
+        pad->onButtonReleased = [](ControllerButton b) { log("PAD UP %d", int(b)); };
+        pad->onAxisMoved = [](ControllerAxis a, float v) { log("AXIS %d %.2f", int(a), v); };
+        auto* focus = EventListenerFocus::create();
+        focus->onFocusLost = [] { log("FOCUS LOST"); };
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(pad, this);
+        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(focus, this);
+        return true;
+    }
+    void onKeyPressed(KeyCode key) override { log("KEY DOWN %d", int(key)); }
+    void onKeyReleased(KeyCode key) override { log("KEY UP %d", int(key)); }
+};
+} // namespace
+
+TEST_F(RunnerFixture, ReplayedKeysControllersAndFocusReachTheirListeners) {
+    app.firstScene = [] {
+        Scene* scene = Scene::create();
+        scene->addChild(createAutoreleased<KeyLog>());
+        return scene;
+    };
+    options.frames = 7;
+    options.replayFile = write("keys.replay", "1 key-down Left\n"
+                                              "2 pad-down a\n"
+                                              "2 pad-axis leftx -32768\n"
+                                              "3 key-up Left\n"
+                                              "4 key-down Space\n"
+                                              "5 focus-lost\n"
+                                              "6 key-release 6\n");
+    options.traceFile = path("trace.jsonl");
+    ASSERT_EQ(run(), 0);
+    std::vector<std::string> expected = {
+        R"({"frame":0,"log":"LAUNCHED"})",
+        R"({"frame":0,"scene":"KeyLog"})",
+        R"({"frame":1,"log":"KEY DOWN 26"})",
+        R"({"frame":2,"log":"PAD DOWN 0"})",
+        R"({"frame":2,"log":"AXIS 0 -1.00"})",
+        R"({"frame":3,"log":"KEY UP 26"})",
+        R"({"frame":4,"log":"KEY DOWN 59"})",
+        R"({"frame":5,"log":"KEY UP 59"})", // what focus-lost lets go of
+        R"({"frame":5,"log":"PAD UP 0"})",
+        R"({"frame":5,"log":"AXIS 0 0.00"})",
+        R"({"frame":5,"log":"FOCUS LOST"})",
+        R"({"frame":6,"log":"KEY UP 6"})",
+        R"({"frame":7,"exit":0})",
+    };
+    EXPECT_EQ(lines(options.traceFile), expected);
+}
+
 // The same replay in a window (SDL's dummy video driver, paced in real time) traces the same,
 // and its screenshots come from the window's renderer.
 TEST_F(RunnerFixture, WindowRunTracesWhatAHeadlessRunDoes) {
@@ -164,6 +220,8 @@ TEST_F(RunnerFixture, LiveInputIsRecordedAtTheFrameItArrives) {
         e.location = at;
         return e;
     };
+    InputEvent stick = event(InputEvent::Kind::PadAxis, int(ControllerAxis::LEFT_Y));
+    stick.value = -1200;
     {
         Session session(app, options);
         std::string error;
@@ -174,6 +232,9 @@ TEST_F(RunnerFixture, LiveInputIsRecordedAtTheFrameItArrives) {
         ASSERT_TRUE(session.step(error));
         session.input(event(InputEvent::Kind::TouchEnd, 0, {610, 290}));
         session.input(event(InputEvent::Kind::KeyRelease, 6));
+        session.input(event(InputEvent::Kind::KeyDown, int(KeyCode::KEY_W)));
+        session.input(stick);
+        session.input(event(InputEvent::Kind::FocusLost, 0));
     }
     director.reset();
     std::string error;
@@ -181,9 +242,13 @@ TEST_F(RunnerFixture, LiveInputIsRecordedAtTheFrameItArrives) {
     ASSERT_TRUE(recorded) << error;
     std::vector<InputEvent> expected = {event(InputEvent::Kind::TouchBegin, 0, {600.5f, 300}),
                                         event(InputEvent::Kind::TouchEnd, 0, {610, 290}),
-                                        event(InputEvent::Kind::KeyRelease, 6)};
+                                        event(InputEvent::Kind::KeyRelease, 6),
+                                        event(InputEvent::Kind::KeyDown, int(KeyCode::KEY_W)),
+                                        stick,
+                                        event(InputEvent::Kind::FocusLost, 0)};
     expected[0].frame = 1;
-    expected[1].frame = expected[2].frame = 3;
+    for (size_t i = 1; i < expected.size(); ++i)
+        expected[i].frame = 3;
     EXPECT_EQ(*recorded, expected);
 }
 

@@ -325,7 +325,7 @@ def frames_list(root, summary):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "../.."))
     rendered, summary = build_sheets(root)
-    build_font(root, "fontText", 34, 6.0, (1, 1, 1, 1), draw.hexc("#d9ecff"), draw.OUTLINE)
+    build_font(root, "fontText", 28, 6.0, (1, 1, 1, 1), draw.hexc("#d9ecff"), draw.OUTLINE)
     build_font(root, "fontScore", 28, 6.0, draw.hexc("#fff36b"), draw.hexc("#ffa52e"), draw.hexc("#4a2600"))
     build_images(root)
     contact_sheet(root, rendered, summary)

@@ -318,7 +318,9 @@ def hud_frame(ctx, w, h, kind):
 
 
 # ---------------------------------------------------------------- panels
-def panel(ctx, w, h, title, color=hexc("#ffe9b8"), ribbon=hexc("#ff7a45"), ribbon_h=48):
+def panel(ctx, w, h, title, color=hexc("#ffe9b8"), ribbon=hexc("#ff7a45"), ribbon_h=48, ribbon_y=8, tail_drop=14):
+    """A wooden frame with a title ribbon from `ribbon_y` down; its tails reach
+    `tail_drop` below the ribbon's bottom."""
     rrect(ctx, 4, 8, w - 8, h - 10, 26)
     fill(ctx, (0, 0, 0, 0.25))
     rrect(ctx, 4, 4, w - 8, h - 12, 26)
@@ -328,20 +330,25 @@ def panel(ctx, w, h, title, color=hexc("#ffe9b8"), ribbon=hexc("#ff7a45"), ribbo
     # ribbon with the title
     rw = min(w - 40, max(200, len(title) * 22 + 60))
     rx = (w - rw) / 2
+    top, bottom = ribbon_y + 8, ribbon_y + ribbon_h + tail_drop
     for sx in (-1, 1):
         ex = rx - 14 if sx < 0 else rx + rw + 14
         bx = rx + 8 if sx < 0 else rx + rw - 8
-        poly(ctx, [(bx, 16), (ex, 16), (ex + sx * -10 + (8 if sx < 0 else -8), 16 + ribbon_h / 2 + 4),
-                   (ex, 16 + ribbon_h + 6), (bx, 16 + ribbon_h + 6)])
+        poly(ctx, [(bx, top), (ex, top), (ex + sx * -10 + (8 if sx < 0 else -8), top + ribbon_h / 2 + 4),
+                   (ex, bottom), (bx, bottom)])
         fill_lit(ctx, darken(ribbon, 0.25), lw=2.6)
-    rrect(ctx, rx, 8, rw, ribbon_h, 10)
+    rrect(ctx, rx, ribbon_y, rw, ribbon_h, 10)
     fill_lit(ctx, ribbon, lw=2.8, light=0.4)
-    highlight(ctx, rx + 40, 16, 26, 4, 0.5, angle=0)
-    fit_text(ctx, title, w / 2, 8 + ribbon_h / 2, 28, rw - 30, color=(1, 1, 1, 1), lw=5)
+    highlight(ctx, rx + 40, ribbon_y + 8, 26, 4, 0.5, angle=0)
+    fit_text(ctx, title, w / 2, ribbon_y + ribbon_h / 2, 28, rw - 30, color=(1, 1, 1, 1), lw=5)
+
+
+LEVEL_BANNER_BOTTOM = 54   # the "SELECT LEVEL" banner's lowest point, below the panel's top
 
 
 def frame_level(ctx, w, h):
-    panel(ctx, w, h, "SELECT LEVEL", ribbon=hexc("#3aa7ff"))
+    # a slimmer banner than the dialogs': the first row of level buttons ends 62 below the top
+    panel(ctx, w, h, "SELECT LEVEL", ribbon=hexc("#3aa7ff"), ribbon_h=42, ribbon_y=6, tail_drop=4)
 
 
 def frame_completed(ctx, w, h):

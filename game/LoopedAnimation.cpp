@@ -1,0 +1,17 @@
+#include "game/LoopedAnimation.h"
+
+#include "engine/core/ActionsComposite.h"
+#include "engine/core/Animate.h"
+#include "engine/core/AnimationCache.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+void runAnimationForever(Sprite* sprite, const std::string& name) {
+    Animation* animation = AnimationCache::instance().getAnimation(name);
+    if (!animation) {
+        log("ERROR: animation \"%s\" not found", name.c_str());
+        return;
+    }
+    sprite->runAction(RepeatForever::create(Animate::create(animation)));
+}
