@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include "engine/core/ActionManager.h"
+#include "engine/core/Check.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 
@@ -70,7 +71,7 @@ void Director::drawScene(Renderer& renderer) {
 // ---------------------------------------------------------------- scenes
 
 void Director::runWithScene(Scene* scene) {
-    assert(stack_.empty());
+    ENGINE_CHECK(stack_.empty(), "runWithScene was called while a scene runs; use replaceScene");
     pushScene(scene);
 }
 

@@ -17,6 +17,7 @@ namespace engine {
 class PhysicsBody;
 class PhysicsContact;
 class Scene;
+class EventListenerPhysicsContact;
 
 class PhysicsWorld : public SceneSimulation {
   public:
@@ -33,7 +34,7 @@ class PhysicsWorld : public SceneSimulation {
     // Advances the simulation by dt seconds; a dt of zero or less does nothing.
     void step(float dt) override;
     // The bodies in the simulation, in the order they joined it.
-    const std::vector<RefPtr<PhysicsBody>>& getBodies() const { return bodies_; }
+    const std::vector<RefPtr<PhysicsBody>>& getBodies() const;
     // Asks the live contact listeners about a contact that begins; false when any of them
     // rejects it.
     bool contactBegins(PhysicsContact& contact);
@@ -43,7 +44,16 @@ class PhysicsWorld : public SceneSimulation {
     void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);
     // Runs the change now, or after the current step when called from inside it.
-    void runUnlocked(std::function<void()> change);
+    template <class Change> void runUnlocked(Change&& change) {
+        if (isLocked())
+            pending_.emplace_back(std::forward<Change>(change));
+        else
+            change();
+    }
+    bool isLocked() const;
+    void runPending();
+    bool contains(const PhysicsBody* body) const;
+    void dropLeftBodies();
     // The bodies that are not static, which need syncing with their nodes around a step.
     const std::vector<PhysicsBody*>& movingBodies();
 
@@ -51,6 +61,8 @@ class PhysicsWorld : public SceneSimulation {
     std::vector<RefPtr<PhysicsBody>> bodies_;
     std::vector<std::function<void()>> pending_;
     std::vector<PhysicsBody*> moving_;
+    std::vector<RefPtr<EventListenerPhysicsContact>> contactListeners_;
+    bool bodiesLeft_ = false;    // some listed bodies left the space
     bool movingChanged_ = false; // a body joined, left or changed its type
 };
 

@@ -30,6 +30,11 @@ std::string demangledClassName(const Node& node) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+// Touches and keys, as opposed to the application's own comings and goings.
+bool isPlayerInput(InputEvent::Kind kind) {
+    return kind != InputEvent::Kind::Background && kind != InputEvent::Kind::Foreground;
+}
+
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -110,6 +115,7 @@ void Session::input(InputEvent event) {
 }
 
 void Session::dispatch(const InputEvent& event) {
+    if (inBackground_ && isPlayerInput(event.kind)) return; // no scene hears the player there
     auto& events = EventDispatcher::instance();
     Vec2 view = Director::instance().convertToUI(event.location);
     switch (event.kind) {
@@ -126,9 +132,11 @@ void Session::dispatch(const InputEvent& event) {
         events.keyReleased(KeyCode(event.id));
         break;
     case InputEvent::Kind::Background:
+        inBackground_ = true;
         app_.applicationDidEnterBackground();
         break;
     case InputEvent::Kind::Foreground:
+        inBackground_ = false;
         app_.applicationWillEnterForeground();
         break;
     }

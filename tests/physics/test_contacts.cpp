@@ -3,6 +3,7 @@
 #include "engine/core/ActionsInterval.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace engine;
 
@@ -117,4 +118,55 @@ TEST_F(PhysicsFixture, StaticBodiesMovedByActionsMeetNothingButDynamicOnes) {
     auto [a, b] = met[0];
     EXPECT_TRUE((a == mover->getPhysicsBody() && b == floating->getPhysicsBody()) ||
                 (b == mover->getPhysicsBody() && a == floating->getPhysicsBody()));
+}
+
+// A box lands on two blocks at once; the first contact removes it, so the second, of the same
+// step, is never reported.
+TEST_F(PhysicsFixture, BodyWhoseNodeWentEarlierInTheStepReportsNoMoreContacts) {
+    addBox({-30, 0}, {40, 20}, false);
+    addBox({30, 0}, {40, 20}, false);
+    Node* box = addBox({0, 40}, {100, 20}, true);
+    int tag = 77;
+    box->setTag(tag);
+    std::vector<Node*> named;
+    onContact([&](PhysicsContact& contact) {
+        auto [mover, block] = shapesOf(contact, box);
+        named.push_back(map->getChildByTag(tag));
+        EXPECT_NE(mover->getBody()->getNode(), nullptr);
+        if (Node* found = map->getChildByTag(tag)) found->removeFromParent();
+        return true;
+    });
+    runFrames(60);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_NE(named[0], nullptr);
+    EXPECT_EQ(world->getBodies().size(), 2u);
+}
+
+// Only a change that moves or turns the body makes a static body a mover.
+TEST_F(PhysicsFixture, StaticBodyTurnsKinematicOnlyWhenItsNodeReallyMoves) {
+    struct Case {
+        const char* change;
+        std::function<void(Node*)> apply;
+        bool moves;
+    } cases[] = {
+        {"same position", [](Node* n) { n->setPosition(n->getPosition()); }, false},
+        {"same size (a new picture)", [](Node* n) { n->setContentSize(n->getContentSize()); },
+         false},
+        {"same rotation", [](Node* n) { n->setRotation(n->getRotation()); }, false},
+        {"new position", [](Node* n) { n->setPosition(n->getPosition() + Vec2(1, 0)); }, true},
+        {"new rotation", [](Node* n) { n->setRotation(10); }, true},
+        {"new anchor",
+         [](Node* n) {
+             n->setAnchorPoint({0, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Node* block = addBox({100, 0}, {40, 20}, false);
+        runFrames(1);
+        c.apply(block);
+        runFrames(1);
+        EXPECT_EQ(block->getPhysicsBody()->isKinematic(), c.moves);
+    }
 }

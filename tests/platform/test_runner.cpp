@@ -140,6 +140,22 @@ TEST_F(RunnerFixture, FramesKeepCountingInTheBackground) {
     EXPECT_EQ(lines(options.traceFile), expected);
 }
 
+TEST_F(RunnerFixture, NoTouchReachesTheSceneInTheBackground) {
+    app.firstScene = [] { return menuScene(false); };
+    options.frames = 8;
+    options.replayFile = write("away.replay", "1 background\n2 touch-begin 1 600 300\n"
+                                              "3 touch-end 1 600 300\n4 foreground\n"
+                                              "5 touch-begin 2 600 300\n6 touch-end 2 600 300\n");
+    options.traceFile = path("trace.jsonl");
+    ASSERT_EQ(run(), 0);
+    std::vector<std::string> heard;
+    for (const std::string& line : lines(options.traceFile))
+        if (line.find("BEGAN") != line.npos || line.find("ENDED") != line.npos)
+            heard.push_back(line);
+    EXPECT_EQ(heard, (std::vector<std::string>{R"({"frame":5,"log":"BEGAN 2 600.0 300.0"})",
+                                               R"({"frame":6,"log":"ENDED 2 600.0 300.0"})"}));
+}
+
 TEST_F(RunnerFixture, RunEndsWithTheApplication) {
     app.firstScene = [] {
         Scene* scene = Scene::create();
