@@ -190,38 +190,47 @@ void BM_PlayFrameOneActionEnds(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameOneActionEnds)->Unit(benchmark::kMicrosecond);
 
-// Adding (or removing) 3,000 static bodies to (from) a running scene.
+// Adding (or removing) n static bodies, a row of blocks, to (from) a running scene, with the
+// step that follows, where the world settles what changed.
 void staticBodies(benchmark::State& state, bool timeAdding) {
     Director::instance().reset();
     RefPtr<Scene> scene = PhysicsWorld::createScene();
+    PhysicsWorld* world = scene->getPhysicsWorld();
     auto* map = Node::create();
     scene->addChild(map);
     scene->onEnter();
     std::vector<RefPtr<Node>> nodes;
-    for (int i = 0; i < 3000; ++i)
-        nodes.emplace_back(
-            bodyNode(Node::create(), {i % 100 * 32.0f, i / 100 * 32.0f}, {32, 32}, false));
-    for (auto _ : state) {
-        if (!timeAdding) state.PauseTiming();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        nodes.emplace_back(bodyNode(Node::create(), {float(i) * 32.0f, 0}, {32, 32}, false));
+    auto add = [&] {
         for (auto& node : nodes)
             map->addChild(node.get());
+        world->step(kFrame);
+    };
+    auto remove = [&] {
+        map->removeAllChildrenWithCleanup(false);
+        world->step(kFrame);
+    };
+    for (auto _ : state) {
+        if (!timeAdding) state.PauseTiming();
+        add();
         if (timeAdding)
             state.PauseTiming();
         else
             state.ResumeTiming();
-        map->removeAllChildrenWithCleanup(false);
+        remove();
         if (timeAdding) state.ResumeTiming();
     }
     scene->onExit();
 }
 
-void BM_Add3000StaticBodies(benchmark::State& state) {
+void BM_AddStaticBodies(benchmark::State& state) {
     staticBodies(state, true);
 }
-void BM_Remove3000StaticBodies(benchmark::State& state) {
+void BM_RemoveStaticBodies(benchmark::State& state) {
     staticBodies(state, false);
 }
-BENCHMARK(BM_Add3000StaticBodies)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Remove3000StaticBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddStaticBodies)->Unit(benchmark::kMillisecond)->Arg(300)->Arg(1000)->Arg(3000);
+BENCHMARK(BM_RemoveStaticBodies)->Unit(benchmark::kMillisecond)->Arg(300)->Arg(1000)->Arg(3000);
 
 } // namespace

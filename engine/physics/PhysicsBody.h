@@ -87,6 +87,7 @@ class PhysicsBody : public NodeBody {
 
   private:
     friend class PhysicsWorld;
+    friend class SpaceBodies;
     PhysicsBody();
     template <class Make> static PhysicsBody* create(Make make, const Vec2& offset);
 
@@ -113,6 +114,7 @@ class PhysicsBody : public NodeBody {
     bool gravityEnabled_ = true;
     bool moving_ = false;  // a static body whose node moved in the world: kinematic
     bool removed_ = false; // removeFromWorld() was called
+    bool inSpace_ = false; // in its world's space (as far as the world's bodies go)
     bool listed_ = false;  // in its world's body list (which drops left bodies lazily)
     int tag_ = 0;
     int contactTestBitmask_ = 0;

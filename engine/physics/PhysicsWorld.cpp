@@ -47,20 +47,16 @@ Scene* PhysicsWorld::createScene() {
     return scene;
 }
 
-PhysicsWorld::PhysicsWorld() : space_(cpSpaceNew()) {
+PhysicsWorld::PhysicsWorld() : space_(cpSpaceNew()), bodies_(space_) {
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
     handler->beginFunc = onContactBegin;
     handler->userData = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& body : bodies_) {
-        if (cpBodyGetSpace(body->handle()) == space_) {
-            cpSpaceRemoveShape(space_, body->getShape()->handle());
-            cpSpaceRemoveBody(space_, body->handle());
-        }
+    for (auto& body : bodies_.list())
         if (body->world_ == this) body->world_ = nullptr;
-    }
+    bodies_.clear();
     cpSpaceFree(space_);
 }
 
@@ -83,7 +79,7 @@ void PhysicsWorld::step(float dt) {
         return;
     }
     if (dt <= 0) return;
-    dropLeftBodies();
+    bodies_.settle();
     for (PhysicsBody* body : movingBodies())
         body->beforeStep(dt);
     cpSpaceStep(space_, dt);
@@ -95,7 +91,7 @@ void PhysicsWorld::step(float dt) {
 const std::vector<PhysicsBody*>& PhysicsWorld::movingBodies() {
     if (!std::exchange(movingChanged_, false)) return moving_;
     moving_.clear();
-    for (auto& body : bodies_)
+    for (auto& body : bodies_.list())
         if (body->isDynamic() || body->moving_) moving_.push_back(body.get());
     return moving_;
 }
@@ -124,34 +120,14 @@ void PhysicsWorld::runPending() {
     pending_.clear();
 }
 
-bool PhysicsWorld::contains(const PhysicsBody* body) const {
-    return cpBodyGetSpace(body->handle()) == space_;
-}
-
 const std::vector<RefPtr<PhysicsBody>>& PhysicsWorld::getBodies() const {
-    const_cast<PhysicsWorld*>(this)->dropLeftBodies();
-    return bodies_;
-}
-
-// Bodies leave the list in one pass, so that removing n of them costs O(n), not O(n^2).
-void PhysicsWorld::dropLeftBodies() {
-    if (!std::exchange(bodiesLeft_, false)) return;
-    std::erase_if(bodies_, [this](const RefPtr<PhysicsBody>& body) {
-        if (contains(body.get())) return false;
-        body->listed_ = false;
-        return true;
-    });
+    return bodies_.list();
 }
 
 void PhysicsWorld::addBody(PhysicsBody* body) {
     body->world_ = this;
     runUnlocked([this, body = RefPtr<PhysicsBody>(body)] {
-        if (contains(body.get())) return;
-        if (body->listed_) dropLeftBodies(); // back before its old entry went
-        cpSpaceAddBody(space_, body->handle());
-        cpSpaceAddShape(space_, body->getShape()->handle());
-        body->listed_ = true;
-        bodies_.push_back(body);
+        bodies_.add(body.get());
         movingChanged_ = true;
     });
 }
@@ -159,10 +135,7 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
 void PhysicsWorld::removeBody(PhysicsBody* body) {
     body->world_ = nullptr;
     runUnlocked([this, body = RefPtr<PhysicsBody>(body)] {
-        if (!contains(body.get())) return;
-        cpSpaceRemoveShape(space_, body->getShape()->handle());
-        cpSpaceRemoveBody(space_, body->handle());
-        bodiesLeft_ = true;
+        bodies_.remove(body.get());
         movingChanged_ = true;
     });
 }

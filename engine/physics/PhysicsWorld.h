@@ -6,6 +6,7 @@
 #include "engine/core/NodeBody.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/physics/SpaceBodies.h"
 
 #include <functional>
 #include <vector>
@@ -52,17 +53,14 @@ class PhysicsWorld : public SceneSimulation {
     }
     bool isLocked() const;
     void runPending();
-    bool contains(const PhysicsBody* body) const;
-    void dropLeftBodies();
     // The bodies that are not static, which need syncing with their nodes around a step.
     const std::vector<PhysicsBody*>& movingBodies();
 
     cpSpace* space_;
-    std::vector<RefPtr<PhysicsBody>> bodies_;
+    mutable SpaceBodies bodies_;
     std::vector<std::function<void()>> pending_;
     std::vector<PhysicsBody*> moving_;
     std::vector<RefPtr<EventListenerPhysicsContact>> contactListeners_;
-    bool bodiesLeft_ = false;    // some listed bodies left the space
     bool movingChanged_ = false; // a body joined, left or changed its type
 };
 
