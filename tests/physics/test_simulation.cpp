@@ -104,26 +104,32 @@ uint64_t hashOf(Vec2 v, uint64_t hash) {
 
 } // namespace
 
-TEST_F(PhysicsFixture, SameSceneRunTwiceEndsTheSame) {
-    auto run = [this] {
-        SetUp();
-        addBox({0, 0}, {300, 20}, false);
-        std::vector<Node*> nodes;
-        for (int i = 0; i < 6; ++i) {
-            nodes.push_back(addBox({i * 13.0f - 40, 60.0f + i * 25}, {18, 18}, true));
-            nodes.back()->setRotation(i * 17.0f);
-        }
-        auto* ball = Node::create();
-        ball->setPosition(30, 250);
-        ball->setPhysicsBody(PhysicsBody::createCircle(12));
-        map->addChild(ball);
-        nodes.push_back(ball);
-        runFrames(150);
-        uint64_t hash = 14695981039346656037u;
-        for (Node* node : nodes)
-            hash = hashOf({node->getRotation(), 0}, hashOf(node->getPosition(), hash));
-        TearDown();
-        return hash;
-    };
-    EXPECT_EQ(run(), run());
+// The end state of a fixed scene is pinned: a change that moves any body by a bit shows here
+// even when it shifts every run alike. A deliberate change of the simulation updates the number
+// in a commit that says why.
+TEST_F(PhysicsFixture, FixedSceneEndsInTheStoredState) {
+    constexpr uint64_t stored = 557056814599098286u;
+    addBox({0, 0}, {300, 20}, false);
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(addBox({i * 13.0f - 40, 60.0f + i * 25}, {18, 18}, true));
+        nodes.back()->setRotation(i * 17.0f);
+    }
+    auto* ball = Node::create();
+    ball->setPosition(30, 250);
+    ball->setPhysicsBody(PhysicsBody::createCircle(12));
+    map->addChild(ball);
+    nodes.push_back(ball);
+    Node* elevator = addBox({-100, 40}, {60, 10}, false);
+    elevator->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.5f, {0, 40}), MoveBy::create(0.5f, {0, -40}))));
+    nodes.push_back(elevator);
+    runFrames(150);
+    uint64_t hash = 14695981039346656037u;
+    for (Node* node : nodes) {
+        hash = hashOf(node->getPosition(), hash);
+        hash = hashOf({node->getRotation(), 0}, hash);
+        hash = hashOf(node->getPhysicsBody()->getVelocity(), hash);
+    }
+    EXPECT_EQ(hash, stored) << "the scene now ends with hash " << hash << "u";
 }
