@@ -65,7 +65,9 @@ void Director::mainLoop() {
 }
 
 void Director::drawScene(Renderer& renderer) {
-    if (running_) running_->visit(renderer, AffineTransform{}, 255, Color3B::WHITE);
+    if (!running_) return;
+    running_->visit(renderer, AffineTransform{}, 255, Color3B::WHITE);
+    if (showBodies_ && running_->getSimulation()) running_->getSimulation()->drawOverlay(renderer);
 }
 
 // ---------------------------------------------------------------- scenes
@@ -142,6 +144,7 @@ void Director::reset() {
     animating_ = true;
     frames_ = 0;
     sceneChangeListener_ = nullptr;
+    showBodies_ = false;
     Scheduler::instance().reset();
     ActionManager::instance().reset();
     EventDispatcher::instance().reset();

@@ -34,6 +34,10 @@ class PhysicsWorld : public SceneSimulation {
     Vec2 getGravity() const;
     // Advances the simulation by dt seconds; a dt of zero or less does nothing.
     void step(float dt) override;
+    // Outlines every shape (static blue, kinematic orange, dynamic green) and, if asked, the
+    // contact points, in the space of the bodies' nodes' parent (the map node).
+    void drawOverlay(Renderer& renderer) override;
+    void setOverlayShowsContacts(bool show) { overlayShowsContacts_ = show; }
     // The bodies in the simulation, in the order they joined it.
     const std::vector<RefPtr<PhysicsBody>>& getBodies() const;
     // Asks the live contact listeners about a contact that begins; false when any of them
@@ -61,6 +65,7 @@ class PhysicsWorld : public SceneSimulation {
     std::vector<std::function<void()>> pending_;
     std::vector<PhysicsBody*> moving_;
     std::vector<RefPtr<EventListenerPhysicsContact>> contactListeners_;
+    bool overlayShowsContacts_ = false;
     bool movingChanged_ = false; // a body joined, left or changed its type
 };
 

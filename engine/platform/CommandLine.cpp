@@ -103,6 +103,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
             result.options.headless = true;
         else if (arg == "--mute")
             result.options.mute = true;
+        else if (arg == "--show-bodies")
+            result.options.showBodies = true;
         else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
             if (i + 1 == args.size())
                 return failure(arg + " needs a value: " + it->second.expected);
@@ -139,6 +141,7 @@ std::string commandLineHelp(const std::string& program) {
   --save FILE            the saved-progress database
   --res DIR              search DIR for resources before the shipped ones (repeatable)
   --mute                 no sound device
+  --show-bodies          outline the physics bodies over the picture (window, headless, screenshots)
   --help, --version
 )";
 }
