@@ -5,13 +5,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
 namespace {
-std::string& lastErrorText() {
-    thread_local std::string text;
-    return text;
+// A copy of the group with its objects and shapes moved into it.
+TMXObjectGroupInfo takeObjects(TMXObjectGroupInfo& group) {
+    std::vector<ValueMap> objects = std::exchange(group.objects, {});
+    std::vector<TMXObjectInfo> shapes = std::exchange(group.shapes, {});
+    TMXObjectGroupInfo taken = group; // the rest is small
+    taken.objects = std::move(objects);
+    taken.shapes = std::move(shapes);
+    return taken;
+}
+
+TMXTiledMap* failed(const std::string& name, const std::string& error) {
+    log("ERROR: TMX map \"%s\" not loaded: %s", name.c_str(), error.c_str());
+    return nullptr;
 }
 } // namespace
 
@@ -242,39 +253,19 @@ void TMXLayer::drawTiles(Renderer& renderer, const AffineTransform& transform, C
 
 // --------------------------------------------------------------------------------- TMXTiledMap
 
-const std::string& TMXTiledMap::lastError() {
-    return lastErrorText();
-}
-
 TMXTiledMap* TMXTiledMap::create(const std::string& file) {
-    return create(file, nullptr);
+    TMXMapInfo info;
+    std::string error;
+    if (parseTMXFile(file, info, error)) return createWithMapInfo(std::move(info));
+    return failed(file, error);
 }
 
-TMXTiledMap* TMXTiledMap::create(const std::string& file, std::string* error) {
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::string& resourcePath) {
     TMXMapInfo info;
-    std::string text;
-    if (!parseTMXFile(file, info, text)) {
-        log("ERROR: TMX map \"%s\" not loaded: %s", file.c_str(), text.c_str());
-        lastErrorText() = text;
-        if (error) *error = text;
-        return nullptr;
-    }
-    if (error) error->clear();
-    return createWithMapInfo(std::move(info));
-}
-
-TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::string& resourcePath,
-                                        std::string* error) {
-    TMXMapInfo info;
-    std::string text;
-    if (!parseTMX(xml, resourcePath, defaultTMXFileLoader(), info, text)) {
-        log("ERROR: TMX map \"%s\" not loaded: %s", resourcePath.c_str(), text.c_str());
-        lastErrorText() = text;
-        if (error) *error = text;
-        return nullptr;
-    }
-    if (error) error->clear();
-    return createWithMapInfo(std::move(info));
+    std::string error;
+    if (parseTMX(xml, resourcePath, defaultTMXFileLoader(), info, error))
+        return createWithMapInfo(std::move(info));
+    return failed(resourcePath, error);
 }
 
 TMXTiledMap* TMXTiledMap::createWithMapInfo(TMXMapInfo info) {
@@ -285,7 +276,7 @@ bool TMXTiledMap::init(TMXMapInfo info) {
     auto shared = std::make_shared<TMXMapInfo>(std::move(info));
     // the groups' objects move into their nodes; the map info keeps the rest
     for (TMXObjectGroupInfo& g : shared->objectGroups)
-        objectGroups_.pushBack(TMXObjectGroup::create(g));
+        objectGroups_.pushBack(TMXObjectGroup::create(takeObjects(g)));
     info_ = shared;
     setContentSize(Size(float(info_->pixelWidth()), float(info_->pixelHeight())));
     for (size_t i = 0; i < info_->layers.size(); ++i) {

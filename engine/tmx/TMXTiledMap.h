@@ -105,15 +105,13 @@ class TMXLayer : public Node {
 class TMXTiledMap : public Node {
   public:
     // Reads the map file (resolved through FileUtils). nullptr on failure, with the error
-    // logged; the text (naming the file, the layer and the problem) is kept for lastError().
+    // (naming the file, the layer and the problem) logged; a caller that needs its text calls
+    // parseTMXFile.
     static TMXTiledMap* create(const std::string& file);
-    static TMXTiledMap* create(const std::string& file, std::string* error);
     // A map from its XML text; `resourcePath` names it and is the base of relative paths.
-    static TMXTiledMap* createWithXML(const std::string& xml, const std::string& resourcePath,
-                                      std::string* error = nullptr);
+    // Fails as create does (parseTMX gives the text).
+    static TMXTiledMap* createWithXML(const std::string& xml, const std::string& resourcePath);
     static TMXTiledMap* createWithMapInfo(TMXMapInfo info);
-    // The error of the last create that failed on this thread.
-    static const std::string& lastError();
 
     using Node::init;
     bool init(TMXMapInfo info);
@@ -132,6 +130,7 @@ class TMXTiledMap : public Node {
     const Value& getProperty(const std::string& name) const {
         return valueAt(info_->properties, name);
     }
+    // The map as read, except the objects, which moved into getObjectGroups().
     const TMXMapInfo& getMapInfo() const { return *info_; }
 
   private:
