@@ -208,18 +208,7 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    AffineTransform t = getNodeToParentTransform();
-    Vec2 corners[] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                      t.apply({0, contentSize_.height}),
-                      t.apply({contentSize_.width, contentSize_.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return boundingBoxOf(Rect(Vec2(), contentSize_), getNodeToParentTransform());
 }
 
 // ---------------------------------------------------------------- actions

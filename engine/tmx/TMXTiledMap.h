@@ -13,13 +13,16 @@
 #include "engine/core/Texture.h"
 #include "engine/tmx/TMXMapInfo.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class Renderer;
+struct TextureQuad;
 
 // One object group: its name, its own properties and its objects.
 class TMXObjectGroup : public Ref {
@@ -90,7 +93,22 @@ class TMXLayer : public Node {
         int columns = 1;
         std::map<int, RefPtr<Texture>> tileTextures; // image collections
     };
+    // Columns and rows (inclusive) of the cells whose tiles may show.
+    struct CellRange {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    // The tileset of the last cell drawn, and its gid range, for the next cell.
+    struct TilesetLookup {
+        const TilesetTextures* current = nullptr;
+        uint32_t firstGid = 0, endGid = 0;
+    };
     void drawTiles(Renderer& renderer, const AffineTransform& transform, Color4B color);
+    std::optional<CellRange> visibleCells(const Rect& visible,
+                                          const AffineTransform& transform) const;
+    const TilesetTextures* texturesFor(uint32_t gid, TilesetLookup& lookup) const;
+    // Draws the tile of one cell; false when it has none to show.
+    bool drawCell(Renderer& renderer, const AffineTransform& transform, TextureQuad& quad,
+                  TilesetLookup& lookup, int row, int column) const;
     void drawImage(Renderer& renderer, const AffineTransform& transform, Color4B color);
     const TilesetTextures* texturesForGid(uint32_t gid) const;
 
