@@ -20,84 +20,97 @@ std::pair<PhysicsShape*, PhysicsShape*> shapesOf(PhysicsContact& contact, Node* 
 } // namespace
 
 // A box jumps up into a platform; the handler lets it through while it is below the platform.
-TEST_F(PhysicsFixture, OneWayPlatformIsPassedFromBelowAndLandedOnFromAbove) {
-    for (bool oneWay : {true, false}) {
-        SCOPED_TRACE(oneWay ? "one-way" : "solid");
-        SetUp();
-        PhysicsMaterial dull{0.1f, 0, 0.5f};
-        Node* platform = addBox({0, 200}, {100, 20}, false, dull);
-        platform->getPhysicsBody()->setContactTestBitmask(6);
-        Node* box = addBox({0, 100}, {20, 20}, true, dull);
-        box->getPhysicsBody()->setVelocity({0, 400});
-        int contacts = 0;
-        onContact([&](PhysicsContact& contact) {
-            ++contacts;
-            auto [mover, other] = shapesOf(contact, box);
-            EXPECT_EQ(mover->getBody(), box->getPhysicsBody());
-            EXPECT_EQ(other->getBody()->getContactTestBitmask(), 6);
-            return !oneWay || box->getPositionY() >= platform->getPositionY();
-        });
-        float highest = 0;
-        for (int frame = 0; frame < 180; ++frame) {
-            runFrames(1);
-            highest = std::max(highest, box->getPositionY());
-        }
-        if (oneWay) {
-            EXPECT_GT(highest, 220); // went through
-            EXPECT_NEAR(box->getPositionY(), 220, 1.0f);
-            EXPECT_EQ(contacts, 2); // ignored while passing through, then the landing
-        } else {
-            EXPECT_LT(highest, 181);
-            EXPECT_LT(box->getPositionY(), 180);
-        }
-        TearDown();
+class OneWayPlatform : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(Platforms, OneWayPlatform, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "OneWay" : "Solid"; });
+
+TEST_P(OneWayPlatform, IsPassedFromBelowAndLandedOnFromAbove) {
+    bool oneWay = GetParam();
+    PhysicsMaterial dull{0.1f, 0, 0.5f};
+    Node* platform = addBox({0, 200}, {100, 20}, false, dull);
+    platform->getPhysicsBody()->setContactTestBitmask(6);
+    Node* box = addBox({0, 100}, {20, 20}, true, dull);
+    box->getPhysicsBody()->setVelocity({0, 400});
+    int contacts = 0;
+    onContact([&](PhysicsContact& contact) {
+        ++contacts;
+        auto [mover, other] = shapesOf(contact, box);
+        EXPECT_EQ(mover->getBody(), box->getPhysicsBody());
+        EXPECT_EQ(other->getBody()->getContactTestBitmask(), 6);
+        return !oneWay || box->getPositionY() >= platform->getPositionY();
+    });
+    float highest = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        runFrames(1);
+        highest = std::max(highest, box->getPositionY());
+    }
+    if (oneWay) {
+        EXPECT_GT(highest, 220); // went through
+        EXPECT_NEAR(box->getPositionY(), 220, 1.0f);
+        EXPECT_EQ(contacts, 2); // ignored while passing through, then the landing
+    } else {
+        EXPECT_LT(highest, 181);
+        EXPECT_LT(box->getPositionY(), 180);
     }
 }
 
 // What the contact handler does to the falling box's body, and what must hold after the step.
-TEST_F(PhysicsFixture, BodiesChangedInsideTheContactCallbackChangeRightAfterTheStep) {
-    enum class Change { RemoveBody, RemoveNode, ReplaceBody };
-    for (Change change : {Change::RemoveBody, Change::RemoveNode, Change::ReplaceBody}) {
-        SCOPED_TRACE(static_cast<int>(change));
-        SetUp();
-        addBox({0, 0}, {100, 20}, false);
-        Node* box = addBox({0, 40}, {20, 20}, true);
-        RefPtr<PhysicsBody> old = box->getPhysicsBody();
-        RefPtr<PhysicsBody> replacement;
-        int contacts = 0;
-        onContact([&](PhysicsContact& contact) {
-            ++contacts;
-            auto [mine, other] = shapesOf(contact, box);
-            if (change == Change::RemoveBody) mine->getBody()->removeFromWorld();
-            if (change == Change::RemoveNode) box->removeFromParent();
-            if (change == Change::ReplaceBody) {
-                replacement = PhysicsBody::createCircle(5);
-                box->setPhysicsBody(replacement.get());
-            }
-            EXPECT_EQ(world->getBodies().size(), 2u); // not before the step ends
-            return true;
-        });
-        for (int frame = 0; frame < 60 && contacts == 0; ++frame)
-            runFrames(1);
-        ASSERT_EQ(contacts, 1);
+enum class Change { RemoveBody, RemoveNode, ReplaceBody };
+class ChangeInContact : public PhysicsFixture, public ::testing::WithParamInterface<Change> {};
+std::string nameOf(const ::testing::TestParamInfo<Change>& info) {
+    switch (info.param) {
+    case Change::RemoveBody:
+        return "RemoveBody";
+    case Change::RemoveNode:
+        return "RemoveNode";
+    case Change::ReplaceBody:
+        return "ReplaceBody";
+    }
+    return "";
+}
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeInContact,
+                         ::testing::Values(Change::RemoveBody, Change::RemoveNode,
+                                           Change::ReplaceBody),
+                         nameOf);
 
-        EXPECT_EQ(old->getWorld(), nullptr);
-        const auto& bodies = world->getBodies();
-        EXPECT_EQ(std::find(bodies.begin(), bodies.end(), old), bodies.end());
-        if (change == Change::RemoveBody) {
-            EXPECT_EQ(box->getPhysicsBody(), old.get()); // the node keeps it
-            Vec2 stopped = box->getPosition();
-            runFrames(10);
-            EXPECT_EQ(box->getPosition(), stopped);
-        }
-        if (change == Change::RemoveNode) {
-            EXPECT_EQ(old->getNode(), nullptr);
-        }
+TEST_P(ChangeInContact, TakesEffectRightAfterTheStep) {
+    Change change = GetParam();
+    addBox({0, 0}, {100, 20}, false);
+    Node* box = addBox({0, 40}, {20, 20}, true);
+    RefPtr<PhysicsBody> old = box->getPhysicsBody();
+    RefPtr<PhysicsBody> replacement;
+    int contacts = 0;
+    onContact([&](PhysicsContact& contact) {
+        ++contacts;
+        auto [mine, other] = shapesOf(contact, box);
+        if (change == Change::RemoveBody) mine->getBody()->removeFromWorld();
+        if (change == Change::RemoveNode) box->removeFromParent();
         if (change == Change::ReplaceBody) {
-            EXPECT_EQ(replacement->getWorld(), world);
-            EXPECT_EQ(bodies.size(), 2u);
+            replacement = PhysicsBody::createCircle(5);
+            box->setPhysicsBody(replacement.get());
         }
-        TearDown();
+        EXPECT_EQ(world->getBodies().size(), 2u); // not before the step ends
+        return true;
+    });
+    for (int frame = 0; frame < 60 && contacts == 0; ++frame)
+        runFrames(1);
+    ASSERT_EQ(contacts, 1);
+
+    EXPECT_EQ(old->getWorld(), nullptr);
+    const auto& bodies = world->getBodies();
+    EXPECT_EQ(std::find(bodies.begin(), bodies.end(), old), bodies.end());
+    if (change == Change::RemoveBody) {
+        EXPECT_EQ(box->getPhysicsBody(), old.get()); // the node keeps it
+        Vec2 stopped = box->getPosition();
+        runFrames(10);
+        EXPECT_EQ(box->getPosition(), stopped);
+    }
+    if (change == Change::RemoveNode) {
+        EXPECT_EQ(old->getNode(), nullptr);
+    }
+    if (change == Change::ReplaceBody) {
+        EXPECT_EQ(replacement->getWorld(), world);
+        EXPECT_EQ(bodies.size(), 2u);
     }
 }
 
