@@ -190,6 +190,32 @@ void BM_PlayFrameOneActionEnds(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameOneActionEnds)->Unit(benchmark::kMicrosecond);
 
+// A frame in which a collected coin (a static body running its animation) is removed.
+void BM_PlayFrameCoinRemoved(benchmark::State& state) {
+    Director::instance().reset();
+    Scene* scene = playScene();
+    Node* map = scene->getChildByName("MAP");
+    RefPtr<Texture> texture = Texture::createPlaceholder("bench");
+    RefPtr<Animation> spin = coinAnimation(texture.get());
+    long made = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Node* coin = bodyNode(Sprite::createWithSpriteFrame(spin->getFrames()[0].get()), {400, 300},
+                              {16, 16}, false);
+        coin->runAction(RepeatForever::create(Animate::create(spin.get())));
+        map->addChild(coin);
+        Director::instance().mainLoop();
+        state.ResumeTiming();
+        AllocationCount count;
+        coin->removeFromParent();
+        Director::instance().mainLoop();
+        made += count.made();
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(double(made) / double(state.iterations()));
+    Director::instance().reset();
+}
+BENCHMARK(BM_PlayFrameCoinRemoved)->Unit(benchmark::kMicrosecond);
+
 // Adding (or removing) n static bodies, a row of blocks, to (from) a running scene, with the
 // step that follows, where the world settles what changed.
 void staticBodies(benchmark::State& state, bool timeAdding) {

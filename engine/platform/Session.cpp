@@ -133,6 +133,7 @@ void Session::dispatch(const InputEvent& event) {
         break;
     case InputEvent::Kind::Background:
         inBackground_ = true;
+        events.touchesCancelled(); // their ends will not come through
         app_.applicationDidEnterBackground();
         break;
     case InputEvent::Kind::Foreground:

@@ -145,17 +145,22 @@ TEST_F(RunnerFixture, FramesKeepCountingInTheBackground) {
 TEST_F(RunnerFixture, NoTouchReachesTheSceneInTheBackground) {
     app.firstScene = [] { return menuScene(false); };
     options.frames = 8;
-    options.replayFile = write("away.replay", "1 background\n2 touch-begin 1 600 300\n"
-                                              "3 touch-end 1 600 300\n4 foreground\n"
-                                              "5 touch-begin 2 600 300\n6 touch-end 2 600 300\n");
+    // The touch in progress is cancelled (a layer hears that as its end); the next one with
+    // its id is a new touch.
+    options.replayFile = write("away.replay", "1 touch-begin 1 600 300\n2 background\n"
+                                              "3 touch-end 1 600 300\n3 touch-begin 2 600 300\n"
+                                              "4 foreground\n5 touch-begin 1 600 300\n"
+                                              "6 touch-end 1 600 300\n");
     options.traceFile = path("trace.jsonl");
     ASSERT_EQ(run(), 0);
     std::vector<std::string> heard;
     for (const std::string& line : lines(options.traceFile))
         if (line.find("BEGAN") != line.npos || line.find("ENDED") != line.npos)
             heard.push_back(line);
-    EXPECT_EQ(heard, (std::vector<std::string>{R"({"frame":5,"log":"BEGAN 2 600.0 300.0"})",
-                                               R"({"frame":6,"log":"ENDED 2 600.0 300.0"})"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{R"({"frame":1,"log":"BEGAN 1 600.0 300.0"})",
+                                               R"({"frame":2,"log":"ENDED 1 600.0 300.0"})",
+                                               R"({"frame":5,"log":"BEGAN 1 600.0 300.0"})",
+                                               R"({"frame":6,"log":"ENDED 1 600.0 300.0"})"}));
 }
 
 TEST_F(RunnerFixture, RunEndsWithTheApplication) {
