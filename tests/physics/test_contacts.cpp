@@ -183,3 +183,40 @@ TEST_F(PhysicsFixture, StaticBodyTurnsKinematicOnlyWhenItsNodeReallyMoves) {
         EXPECT_EQ(block->getPhysicsBody()->isKinematic(), c.moves);
     }
 }
+
+// A restart from inside a contact: the handler removes the whole map (its listener included)
+// and builds the next one, whose ghost lands on new ground.
+TEST_F(PhysicsFixture, MapReplacedFromInsideAContactBuildsTheNextLevel) {
+    RefPtr<Node> ghost = Node::create();
+    ghost->setContentSize({20, 20});
+    ghost->setAnchorPoint({0.5f, 0.5f});
+    ghost->setPhysicsBody(PhysicsBody::createBox({20, 20}));
+    auto buildLevel = [&](Node* level) {
+        for (int i = 0; i < 50; ++i) {
+            auto* block = Node::create();
+            block->setContentSize({20, 20});
+            block->setAnchorPoint({0.5f, 0.5f});
+            block->setPosition(float(i) * 20 - 500, 0);
+            block->setPhysicsBody(PhysicsBody::createBox({20, 20}));
+            block->getPhysicsBody()->setDynamic(false);
+            level->addChild(block);
+        }
+        ghost->setPosition(0, 40);
+        level->addChild(ghost.get());
+    };
+    buildLevel(map);
+    int restarts = 0;
+    onContact([&](PhysicsContact&) {
+        if (restarts++ > 0) return true;
+        map->removeFromParent();
+        map = Node::create();
+        buildLevel(map);
+        scene->addChild(map);
+        return true;
+    });
+    runFrames(60);
+    EXPECT_EQ(restarts, 1); // the listener went with the first map
+    EXPECT_EQ(ghost->getParent(), map);
+    EXPECT_NEAR(ghost->getPositionY(), 20, 0.5f);
+    EXPECT_EQ(world->getBodies().size(), 51u);
+}
