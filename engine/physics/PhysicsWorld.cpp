@@ -114,9 +114,10 @@ bool PhysicsWorld::isLocked() const {
     return cpSpaceIsLocked(space_);
 }
 
+// The space is unlocked again, so what these changes change in turn happens at once.
 void PhysicsWorld::runPending() {
-    for (size_t i = 0; i < pending_.size(); ++i) // a change may queue more
-        pending_[i]();
+    for (auto& change : pending_)
+        change();
     pending_.clear();
 }
 
