@@ -8,30 +8,9 @@
 #include "game/SoundGame.h"
 #include "game/SplashScreen.h"
 
+#include "AllocationCount.h"
+
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions, backed by malloc.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -55,22 +34,34 @@ PlayScene* startLevelOne() {
     return nullptr;
 }
 
-void reportAllocations(benchmark::State& state, long before) {
+void reportAllocations(benchmark::State& state, const AllocationCount& count) {
     state.counters["allocs/iter"] =
-        benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(count.made()), benchmark::Counter::kAvgIterations);
 }
 } // namespace
 
 static void BM_PlayFrameOnLevelOne(benchmark::State& state) {
     PlayScene* play = startLevelOne();
     auto& director = Director::instance();
-    play->onKeyPressed(KeyCode::RIGHT_ARROW);
-    for (int i = 0; i < 60; ++i) // every action and timer of a walk has started
+    // Walks two seconds to the right and two back, over and over, to stay near the start.
+    auto walk = [play](unsigned frame) {
+        if (frame % 120 != 0) return;
+        bool right = frame % 240 == 0;
+        play->onKeyReleased(right ? KeyCode::LEFT_ARROW : KeyCode::RIGHT_ARROW);
+        play->onKeyPressed(right ? KeyCode::RIGHT_ARROW : KeyCode::LEFT_ARROW);
+    };
+    unsigned frame = 0;
+    for (; frame < 240; ++frame) { // every action and timer of a walk has started
+        walk(frame);
         director.mainLoop();
-    long before = allocations.load();
-    for (auto _ : state)
+    }
+    AllocationCount count;
+    for (auto _ : state) {
+        walk(frame++);
         director.mainLoop();
-    reportAllocations(state, before);
+    }
+    reportAllocations(state, count);
+    if (!play->isPlayOn()) state.SkipWithError("the ghost did not stay in play");
     director.reset();
 }
 BENCHMARK(BM_PlayFrameOnLevelOne)
@@ -80,10 +71,10 @@ BENCHMARK(BM_PlayFrameOnLevelOne)
 
 static void BM_RestartLevelOne(benchmark::State& state) {
     PlayScene* play = startLevelOne();
-    long before = allocations.load();
+    AllocationCount count;
     for (auto _ : state)
         play->reloadGame(1);
-    reportAllocations(state, before);
+    reportAllocations(state, count);
     Director::instance().reset();
 }
 BENCHMARK(BM_RestartLevelOne)

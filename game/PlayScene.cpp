@@ -267,11 +267,13 @@ void PlayScene::abandonLevel(const std::string& reason) {
 }
 
 bool PlayScene::loadMap(int newLevel) {
-    tileMap = TMXTiledMap::create(mapFile(newLevel));
-    if (!tileMap) {
-        abandonLevel(TMXTiledMap::lastError());
+    TMXMapInfo info;
+    std::string error;
+    if (!parseTMXFile(mapFile(newLevel), info, error)) {
+        abandonLevel(error);
         return false;
     }
+    tileMap = TMXTiledMap::createWithMapInfo(std::move(info));
     addChild(tileMap, 5, "MAP");
     if (TMXLayer* layer = tileMap->getLayer("bg1")) layer->setLocalZOrder(3);
     if (TMXLayer* layer = tileMap->getLayer("bg2")) layer->setLocalZOrder(2);
