@@ -1,9 +1,11 @@
-// The play scene on level 1: one frame of play (logic, actions and physics, no drawing) with
-// the ghost walking, and a restart of the level; heap allocations are counted beside the time.
+// The play scene on level 1 and on the busiest shipped level (the most map objects): one
+// frame of play (logic, actions and physics, no drawing) with the ghost walking back and forth
+// near its start, and a restart of level 1; heap allocations are counted beside the time.
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Touch.h"
+#include "engine/tmx/TMXMapInfo.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
 #include "game/SplashScreen.h"
@@ -15,17 +17,23 @@
 using namespace engine;
 
 namespace {
-PlayScene* startLevelOne() {
+constexpr int levelCount = 30;
+
+void useShippedResources() {
     setLogToStderr(false);
     FileUtils::instance().setSearchRoots(
         {NIMBOLARK_SOURCE_DIR, NIMBOLARK_SOURCE_DIR "/tests/fixtures/play"});
+}
+
+PlayScene* startLevel(int level) {
+    useShippedResources();
     SoundGame::isSound = false;
     auto& director = Director::instance();
     director.reset();
     director.setOpenGLView(View::createWithTitle("bench"));
     director.setDesignResolutionSize(800, 480);
     SplashScreen::loadAssets();
-    Scene* scene = PlayScene::createScene(1);
+    Scene* scene = PlayScene::createScene(level);
     director.runWithScene(scene);
     for (int i = 0; i < 120; ++i) // past the loading delay, standing
         director.mainLoop();
@@ -34,14 +42,30 @@ PlayScene* startLevelOne() {
     return nullptr;
 }
 
+int busiestLevel() {
+    useShippedResources();
+    int busiest = 1;
+    size_t most = 0;
+    for (int level = 1; level <= levelCount; ++level) {
+        TMXMapInfo info;
+        std::string error;
+        if (!parseTMXFile("res/maps/map" + std::to_string(level) + ".tmx", info, error)) continue;
+        size_t objects = 0;
+        for (const TMXObjectGroupInfo& group : info.objectGroups)
+            objects += group.objects.size();
+        if (objects > most) most = objects, busiest = level;
+    }
+    return busiest;
+}
+
 void reportAllocations(benchmark::State& state, const AllocationCount& count) {
     state.counters["allocs/iter"] =
         benchmark::Counter(double(count.made()), benchmark::Counter::kAvgIterations);
 }
 } // namespace
 
-static void BM_PlayFrameOnLevelOne(benchmark::State& state) {
-    PlayScene* play = startLevelOne();
+static void BM_PlayFrame(benchmark::State& state) {
+    PlayScene* play = startLevel(int(state.range(0)));
     auto& director = Director::instance();
     // Walks two seconds to the right and two back, over and over, to stay near the start.
     auto walk = [play](unsigned frame) {
@@ -64,13 +88,16 @@ static void BM_PlayFrameOnLevelOne(benchmark::State& state) {
     if (!play->isPlayOn()) state.SkipWithError("the ghost did not stay in play");
     director.reset();
 }
-BENCHMARK(BM_PlayFrameOnLevelOne)
+BENCHMARK(BM_PlayFrame)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(busiestLevel())
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 static void BM_RestartLevelOne(benchmark::State& state) {
-    PlayScene* play = startLevelOne();
+    PlayScene* play = startLevel(1);
     AllocationCount count;
     for (auto _ : state)
         play->reloadGame(1);
