@@ -1,13 +1,249 @@
 #include "game/CompletedDialog.h"
+
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Menu.h"
+#include "engine/core/TransitionFade.h"
+#include "game/AdmobHelper.h"
+#include "game/Definition.h"
+#include "game/MainScene.h"
 #include "game/PlayScene.h"
-CompletedDialog* CompletedDialog::create(PlayScene* scene) {
-    CompletedDialog* d = engine::createAutoreleased<CompletedDialog>();
-    d->delegate = scene;
-    d->setVisible(false);
-    return d;
+#include "game/SoundGame.h"
+#include "game/Widgets.h"
+
+#include <stdexcept>
+#include <string>
+
+using namespace engine;
+
+namespace {
+constexpr int lastLevel = 30;
+constexpr int maxStars = 3;
+constexpr float slideInSeconds = 1;
+constexpr float slideOutSeconds = 0.5f;
+const char* const textFont = "res/fonts/fontText.fnt";
+const char* const scoreFont = "res/fonts/fontScore.fnt";
+
+Size visibleSize() {
+    return Director::instance().getVisibleSize();
 }
-void CompletedDialog::show(bool over, int next, int stars, bool) {
-    engine::log("STUB SHOW %d %d %d", int(over), next, stars);
-    delegate->setTouchEnabled(false);
+} // namespace
+
+CompletedDialog* CompletedDialog::create(PlayScene* delegate) {
+    auto* dialog = new CompletedDialog(delegate);
+    if (!dialog->init()) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+CompletedDialog::CompletedDialog(PlayScene* delegate) {
+    setDelegate(delegate);
+}
+
+bool CompletedDialog::init() {
+    if (!LayerColor::initWithColor(Color4B(0, 0, 0, 50))) return false;
+    setVisible(false);
+    Size visible = visibleSize();
+    buildCompletedFace(visible);
+    buildGameOverFace(visible);
+    return true;
+}
+
+void CompletedDialog::buildCompletedFace(const Size& visible) {
+    box = Sprite::createWithSpriteFrameName("frameCompleted.png");
+    box->setPosition(visible.width / 2, visible.height * 1.5f);
+    box->setName("BOX");
+    box->setCascadeOpacityEnabled(true);
+    float fw = box->getContentSize().width, fh = box->getContentSize().height;
+
+    struct StarPlace {
+        float x, y, scale, rotation;
+    };
+    const StarPlace places[maxStars] = {{fw / 2, fh - 110, 1, 0},
+                                        {fw / 2 - 80, fh - 130, 0.8f, 45},
+                                        {fw / 2 + 80, fh - 130, 0.8f, -45}};
+    for (const StarPlace& place : places) {
+        Sprite* star = Sprite::createWithSpriteFrameName("icstar2.png");
+        star->setPosition(place.x, place.y);
+        star->setScale(place.scale);
+        star->setRotation(place.rotation);
+        starSprites.pushBack(star);
+        box->addChild(star);
+    }
+
+    Menu* buttons = Menu::create(
+        menuButton(
+            "btnHome1.png", "btnHome2.png", [this](Ref* s) { backScene(s); }, fw / 2 - 70, 70),
+        menuButton(
+            "btnIcResume2.png", "btnIcResume.png", [this](Ref* s) { resume(s); }, fw / 2, 70),
+        menuButton(
+            "btnNext1.png", "btnNext2.png", [this](Ref* s) { nextLevel(s); }, fw / 2 + 70, 70));
+    buttons->setPosition(0, 0);
+
+    timeText = Label::createWithBMFont(textFont, "00:23:45");
+    timeText->setScale(0.8f);
+    timeText->setPosition(229, 227);
+    coinText = Label::createWithBMFont(textFont, "145");
+    coinText->setScale(0.8f);
+    coinText->setPosition(229, 170);
+    box->addChild(timeText);
+    box->addChild(coinText);
+    box->addChild(buttons);
+    addChild(box);
+}
+
+void CompletedDialog::buildGameOverFace(const Size& visible) {
+    float w = visible.width, h = visible.height;
+    Node* face = Node::create();
+    face->setPosition(0, h);
+    face->setName("BOX_OVER");
+    face->setCascadeOpacityEnabled(true);
+
+    Label* title = Label::createWithBMFont(textFont, "GAME OVER");
+    title->setPosition(w / 2, h / 2 + 50);
+    face->addChild(title, 0, "TEXT_OVER");
+    Label* lives = Label::createWithBMFont(scoreFont, "Your life: 3");
+    lives->setPosition(w / 2, h / 2 - 10);
+    face->addChild(lives, 0, "TEXT_LIFE");
+
+    Menu* buttons = Menu::create(menuButton(
+                                     "btnIcResume2.png", "btnIcResume.png",
+                                     [this](Ref* s) { resume(s); }, w / 2 + 40, h / 2 - 100),
+                                 menuButton(
+                                     "btnHome1.png", "btnHome2.png",
+                                     [this](Ref* s) { backScene(s); }, w / 2 - 40, h / 2 - 100));
+    buttons->setPosition(0, 0);
+    face->addChild(buttons);
+    addChild(face);
+}
+
+// ---------------------------------------------------------------- showing and hiding
+
+void CompletedDialog::show(bool gameOver, int next, int stars, bool /*flag*/) {
+    if (stars > maxStars)
+        throw std::invalid_argument("CompletedDialog::show: stars must be at most 3, got " +
+                                    std::to_string(stars));
+    if (isVisible()) return;
+    isGameOver = gameOver;
+    nextLevelNumber = next;
+    getDelegate()->setTouchEnabled(false);
+    if (isGameOver)
+        showGameOverFace();
+    else
+        showCompletedFace(stars);
+}
+
+void CompletedDialog::showGameOverFace() {
+    box->setVisible(false);
+    Node* face = gameOverFace();
+    face->setVisible(true);
+    int lives = getDelegate()->lifeCount;
+    auto* text = static_cast<Label*>(face->getChildByName("TEXT_LIFE"));
+    text->setString(lives > 0 ? "Your life is " + std::to_string(lives - 1) : "PLAY AGAIN");
+    slideIn(face, Vec2(0, 0), "DONE SHOW GAMEOVER");
+}
+
+void CompletedDialog::showCompletedFace(int stars) {
+    PlayScene* scene = getDelegate();
+    if (!PlayScene::isDraft()) saveProgress(scene->coinCount, stars);
+    coinText->setString(std::to_string(scene->coinCount));
+    timeText->setString(Definition::getTime(scene->tickCount / 100));
+    gameOverFace()->setVisible(false);
+    box->setVisible(true);
+    lightStars(stars);
+    Size visible = visibleSize();
+    slideIn(box, Vec2(visible.width / 2, visible.height / 2), "DONE SHOW COMPLETED");
+}
+
+void CompletedDialog::saveProgress(int coins, int stars) const {
+    if (Definition::getCurrLevel() < nextLevelNumber) Definition::setCurrLevel(nextLevelNumber);
+    Definition::setAddCoin(coins);
+    int playedLevel = nextLevelNumber - 1;
+    if (stars >= 1 && Definition::getStar(playedLevel) < stars)
+        Definition::setStar(playedLevel, stars);
+}
+
+void CompletedDialog::lightStars(int stars) {
+    for (int i = 0; i < maxStars; ++i) {
+        Sprite* star = starSprites.at(size_t(i));
+        star->setSpriteFrame(i < stars ? "icstar1.png" : "icstar2.png");
+        star->setVisible(true);
+    }
+}
+
+void CompletedDialog::slideIn(Node* face, const Vec2& restingPlace, const char* doneLine) {
+    setVisible(true);
+    slidePanel(face, slideInSeconds, restingPlace, 255, [doneLine] {
+        logLine(doneLine);
+        AdmobHelper::showAd();
+    });
+}
+
+void CompletedDialog::hide() {
+    Node* face = shownFace();
+    if (face->getNumberOfRunningActions() > 0) return;
+    Size visible = visibleSize();
+    if (isGameOver)
+        slidePanel(face, slideOutSeconds, Vec2(0, visible.height), 0, [this] { closeGameOver(); });
+    else
+        slidePanel(face, slideOutSeconds, Vec2(visible.width / 2, visible.height * 1.5f), 0,
+                   [this] { closeCompleted(); });
+}
+
+void CompletedDialog::closeGameOver() {
+    PlayScene* scene = getDelegate();
+    if (scene->lifeCount == 0) {
+        scene->reloadGame(nextLevelNumber - 1);
+    } else {
+        scene->lifeCount -= 1;
+        scene->reloadCheckPoint();
+    }
+    setVisible(false);
+}
+
+void CompletedDialog::closeCompleted() {
+    getDelegate()->reloadGame(replayLevel ? nextLevelNumber - 1 : nextLevelNumber);
+    setVisible(false);
+}
+
+Node* CompletedDialog::gameOverFace() const {
+    return getChildByName("BOX_OVER");
+}
+
+Node* CompletedDialog::shownFace() const {
+    return isGameOver ? gameOverFace() : box;
+}
+
+bool CompletedDialog::isFaceMoving() const {
+    return shownFace()->getNumberOfRunningActions() > 0;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void CompletedDialog::backScene(Ref*) {
+    if (isFaceMoving()) return;
+    SoundGame::playClick();
+    Director::instance().replaceScene(TransitionFade::create(1, MainScene::createScene()));
+}
+
+void CompletedDialog::resume(Ref*) {
+    if (isFaceMoving()) return;
+    SoundGame::playClick();
+    replayLevel = true;
+    hide();
+}
+
+void CompletedDialog::nextLevel(Ref*) {
+    if (isFaceMoving()) return;
+    SoundGame::playClick();
+    if (nextLevelNumber > lastLevel) {
+        Director::instance().popScene();
+        log("YOU HAVE COMPLETED ALL MISSION");
+        return;
+    }
+    replayLevel = false;
+    hide();
 }

@@ -1,9 +1,54 @@
 #pragma once
+#include "engine/core/Label.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Sprite.h"
+
 class PlayScene;
+
+// The overlay that ends every attempt. The completed face shows the stars, time and coins and
+// saves the progress; the game-over face tells the lives left. Its play buttons slide the face
+// away and then replay, go on, or continue at the checkpoint.
 class CompletedDialog : public engine::LayerColor {
   public:
-    static CompletedDialog* create(PlayScene* scene);
-    void show(bool isGameOver, int next, int stars, bool flag);
+    static CompletedDialog* create(PlayScene* delegate);
+    explicit CompletedDialog(PlayScene* delegate);
+    ~CompletedDialog() override = default;
+    bool init() override;
+    virtual PlayScene* getDelegate() const { return delegate; }
+    virtual void setDelegate(PlayScene* scene) { delegate = scene; }
+
+    // Opens the face chosen by `isGameOver`; `stars` (at most 3) lights that many stars. The
+    // last argument has no effect. Ignored while the dialog is already up: an attempt ends once.
+    void show(bool isGameOver, int nextLevelNumber, int stars, bool flag);
+    // Slides the face away, then runs that face's close step.
+    void hide();
+
+    void backScene(engine::Ref* sender);
+    void resume(engine::Ref* sender);
+    void nextLevel(engine::Ref* sender);
+
+  private:
+    void buildCompletedFace(const engine::Size& visible);
+    void buildGameOverFace(const engine::Size& visible);
+    void showCompletedFace(int stars);
+    // The unlocked level, the coin total and the best stars; a draft map saves nothing.
+    void saveProgress(int coins, int stars) const;
+    void showGameOverFace();
+    void lightStars(int stars);
+    void slideIn(engine::Node* face, const engine::Vec2& restingPlace, const char* doneLine);
+    void closeGameOver();
+    void closeCompleted();
+    engine::Node* gameOverFace() const;
+    engine::Node* shownFace() const;
+    // The buttons answer only while the face rests: not while it slides in or away.
+    bool isFaceMoving() const;
+
     PlayScene* delegate = nullptr;
+    bool replayLevel = false;
+    int nextLevelNumber = 0;
+    bool isGameOver = false;
+    engine::Label* timeText = nullptr;
+    engine::Label* coinText = nullptr;
+    engine::Sprite* box = nullptr;
+    engine::RefVector<engine::Sprite> starSprites;
 };

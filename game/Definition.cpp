@@ -58,6 +58,14 @@ void Definition::setSound(bool on) {
     store().setBoolForKey("isSound", on);
 }
 
+bool Definition::isHelpShown() {
+    return store().getBoolForKey("helpShown", false);
+}
+
+void Definition::setHelpShown() {
+    store().setBoolForKey("helpShown", true);
+}
+
 std::string Definition::getTime(int seconds) {
     int hours = seconds / 3600;
     int rest = seconds % 3600;

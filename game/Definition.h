@@ -18,6 +18,9 @@ class Definition {
     static void setAddCoin(int amount);
     static bool IsSound();
     static void setSound(bool on);
+    // Whether the first level has shown how to play.
+    static bool isHelpShown();
+    static void setHelpShown();
 
     // Play time as "hh : mm : ss" (hours grow past two digits as needed).
     static std::string getTime(int seconds);

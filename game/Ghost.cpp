@@ -70,75 +70,65 @@ void Ghost::stopSkills() {
     stopActionByTag(nonstopTintTag);
 }
 
+// Counts one tick of a skill; true when the skill has had its time, its counter then back at 0.
+static bool skillEnds(int& tick) {
+    if (tick == skillTicks) {
+        tick = 0;
+        return true;
+    }
+    ++tick;
+    return false;
+}
+
+bool Ghost::prolongs(void (Ghost::*timer)(float), int& tick) {
+    bool running = isScheduled(timer);
+    tick = 0;
+    if (!running) schedule(timer, skillInterval);
+    return running;
+}
+
 void Ghost::playSkill(TypeOfSkill skill) {
     if (dying) return;
     switch (skill) {
     case SKILL_FAST:
-        if (isScheduled(&Ghost::runFast)) {
-            fastTick = 0;
-            return;
-        }
-        fastTick = 0;
-        speedMultiplier = 2;
-        schedule(&Ghost::runFast, skillInterval);
+        if (!prolongs(&Ghost::runFast, fastTick)) speedMultiplier = 2;
         return;
     case SKILL_MAGNET:
-        if (isScheduled(&Ghost::runMagnet)) {
-            magnetTick = 0;
-            return;
-        }
-        magnetTick = 0;
-        isMagnet = true;
-        schedule(&Ghost::runMagnet, skillInterval);
+        if (!prolongs(&Ghost::runMagnet, magnetTick)) isMagnet = true;
         return;
-    case SKILL_NONSTOP: {
-        if (isScheduled(&Ghost::runNonstop)) {
-            nonstopTick = 0;
-            return;
+    case SKILL_NONSTOP:
+        if (!prolongs(&Ghost::runNonstop, nonstopTick)) {
+            Action* glow = RepeatForever::create(
+                Sequence::create(TintTo::create(1, red), TintTo::create(1, white)));
+            glow->setTag(nonstopTintTag);
+            runAction(glow);
         }
-        nonstopTick = 0;
-        Action* glow = RepeatForever::create(
-            Sequence::create(TintTo::create(1, red), TintTo::create(1, white)));
-        glow->setTag(nonstopTintTag);
-        runAction(glow);
-        schedule(&Ghost::runNonstop, skillInterval);
         return;
-    }
     }
 }
 
 void Ghost::runFast(float) {
-    if (fastTick == skillTicks) {
+    if (skillEnds(fastTick)) {
         speedMultiplier = 1;
-        fastTick = 0;
         unschedule(&Ghost::runFast);
-    } else {
-        ++fastTick;
     }
     leaveAfterImage(magenta);
 }
 
 void Ghost::runMagnet(float) {
-    if (magnetTick == skillTicks) {
+    if (skillEnds(magnetTick)) {
         isMagnet = false;
-        magnetTick = 0;
         unschedule(&Ghost::runMagnet);
-    } else {
-        ++magnetTick;
     }
     leaveAfterImage(yellow);
 }
 
 void Ghost::runNonstop(float) {
-    if (nonstopTick == skillTicks) {
-        setColor(white);
-        speedMultiplier = 1;
-        nonstopTick = 0;
-        stopActionByTag(nonstopTintTag);
-        unschedule(&Ghost::runNonstop);
-        return;
-    }
-    ++nonstopTick;
+    if (!skillEnds(nonstopTick)) return;
+    setColor(white);
+    speedMultiplier = 1;
+    stopActionByTag(nonstopTintTag);
+    unschedule(&Ghost::runNonstop);
 }
 
 void Ghost::leaveAfterImage(const Color3B& color) {

@@ -34,6 +34,8 @@ class Ghost : public engine::Sprite {
 
   private:
     void stopSkills();
+    // Starts a skill's timer, or restarts the count of one that runs; true when it ran.
+    bool prolongs(void (Ghost::*timer)(float), int& tick);
     void leaveAfterImage(const engine::Color3B& color);
 
     PlayScene* delegate = nullptr;

@@ -8,6 +8,7 @@
 #include "game/Definition.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
+#include "game/Widgets.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -26,16 +27,6 @@ struct Slot {
 constexpr Slot levelSlots[levelsPerPage] = {{80.5f, 302},  {181.5f, 302}, {283.5f, 302},
                                             {384.5f, 302}, {89, 195},     {185.5f, 195},
                                             {279.5f, 195}, {374.5f, 195}};
-
-// A two-sprite button from two sprite frames.
-MenuItemSprite* button(const char* normal, const char* pressed, MenuItem::Callback callback,
-                       float x, float y) {
-    auto* item =
-        MenuItemSprite::create(Sprite::createWithSpriteFrameName(normal),
-                               Sprite::createWithSpriteFrameName(pressed), std::move(callback));
-    item->setPosition(x, y);
-    return item;
-}
 
 Sprite* mirrored(const char* frame) {
     Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
@@ -133,14 +124,14 @@ Node* MainScene::buildPanel(float w, float h) {
                                             [this](Ref* s) { previousLevel(s); });
     previous->setPosition(20, 210);
     Menu* buttons = Menu::create(
-        button(
+        menuButton(
             "btnHome1.png", "btnHome2.png", [this](Ref* s) { callExit(s); }, 245.5f, 60),
-        button(
+        menuButton(
             "btnMore1.png", "btnMore2.png", [this](Ref* s) { callMore(s); }, 345.5f, 60),
-        button(
+        menuButton(
             "btnRate1.png", "btnRate2.png", [this](Ref* s) { callRate(s); }, 145.5f, 60),
         previous,
-        button(
+        menuButton(
             "right1.png", "right2.png", [this](Ref* s) { nextLevel(s); }, 451, 210));
     buttons->setPosition(0, 0);
 
@@ -164,12 +155,12 @@ Node* MainScene::buildPanel(float w, float h) {
 Menu* MainScene::buildSoundAndSocialButtons() {
     bool on = Definition::IsSound();
     Menu* menu = Menu::create(
-        button(
+        menuButton(
             on ? "btnSoundOn1.png" : "btnSoundOff1.png",
             on ? "btnSoundOn2.png" : "btnSoundOff2.png", [this](Ref* s) { callSound(s); }, 210, 80),
-        button(
+        menuButton(
             "btnFb1.png", "btnFb2.png", [this](Ref* s) { callFacebook(s); }, 150, 80),
-        button(
+        menuButton(
             "btnTw1.png", "btnTw2.png", [this](Ref* s) { callTwister(s); }, 90, 80));
     menu->setPosition(0, 0);
     addChild(menu);
@@ -189,11 +180,11 @@ void MainScene::createLevels() {
 MenuItem* MainScene::levelButton(int number, float x, float y) {
     auto tap = [this](Ref* s) { callLevel(s); };
     if (number > unlockedLevel) {
-        MenuItem* locked = button("btnLock.png", "btnLock.png", tap, x, y);
+        MenuItem* locked = menuButton("btnLock.png", "btnLock.png", tap, x, y);
         locked->setTag(-1);
         return locked;
     }
-    MenuItem* unlocked = button("btnLevel1.png", "btnLevelOff.png", tap, x, y);
+    MenuItem* unlocked = menuButton("btnLevel1.png", "btnLevelOff.png", tap, x, y);
     unlocked->setTag(number);
     Label* label = Label::createWithBMFont("res/fonts/fontText.fnt", std::to_string(number));
     label->setPosition(31.5f, 50);

@@ -18,14 +18,17 @@
 #include "game/Brick.h"
 #include "game/CompletedDialog.h"
 #include "game/Definition.h"
+#include "game/FirstHelp.h"
 #include "game/Ghost.h"
 #include "game/Gift.h"
 #include "game/Gun.h"
+#include "game/KeyBindings.h"
 #include "game/MainScene.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
 #include "game/SoundGame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -114,6 +117,8 @@ PlayScene::~PlayScene() {
     monsters.clear();
     guns.clear();
     if (ghost == ghostRef.get()) ghost = nullptr;
+    if (dialogCompleted && dialogCompleted->getParent() == this) dialogCompleted = nullptr;
+    if (dialogPause && dialogPause->getParent() == this) dialogPause = nullptr;
 }
 
 // --- building the scene ---
@@ -134,8 +139,9 @@ bool PlayScene::init() {
     ghost = ghostRef.get();
     dialogCompleted = CompletedDialog::create(this);
     dialogPause = PauseDialog::create(this);
-    addChild(dialogCompleted, hudZ);
-    addChild(dialogPause, hudZ);
+    // Above the toasts and chest icons, which join the display later at the same z-order.
+    addChild(dialogCompleted, hudZ + 1);
+    addChild(dialogPause, hudZ + 1);
     reloadGame(firstLevel);
     return true;
 }
@@ -261,11 +267,13 @@ void PlayScene::abandonLevel(const std::string& reason) {
 }
 
 bool PlayScene::loadMap(int newLevel) {
-    tileMap = TMXTiledMap::create(mapFile(newLevel));
-    if (!tileMap) {
-        abandonLevel(TMXTiledMap::lastError());
+    TMXMapInfo info;
+    std::string error;
+    if (!parseTMXFile(mapFile(newLevel), info, error)) {
+        abandonLevel(error);
         return false;
     }
+    tileMap = TMXTiledMap::createWithMapInfo(std::move(info));
     addChild(tileMap, 5, "MAP");
     if (TMXLayer* layer = tileMap->getLayer("bg1")) layer->setLocalZOrder(3);
     if (TMXLayer* layer = tileMap->getLayer("bg2")) layer->setLocalZOrder(2);
@@ -288,6 +296,11 @@ void PlayScene::startLevel(float) {
     bool dialogOpen = dialogPause->isVisible() || dialogCompleted->isVisible();
     if (dialogOpen || ghost->isDying()) return;
     setTouchEnabled(true);
+    if (level == 1 && !isDraft() && !Definition::isHelpShown()) {
+        Definition::setHelpShown();
+        log("SHOW FIRST HELP");
+        addChild(FirstHelp::create(), hudZ, "HELP");
+    }
 }
 
 void PlayScene::reloadCheckPoint() {
@@ -309,7 +322,7 @@ void PlayScene::setTouchEnabled(bool on) {
         schedule(&PlayScene::updateContact, 0.05f);
         for (Monster* monster : monsters)
             monster->resume();
-        steer(heldDirection());
+        steer(steering.direction());
     } else {
         unschedule(&PlayScene::update);
         unschedule(&PlayScene::updateContact);
@@ -738,6 +751,8 @@ void PlayScene::showToast() {
     Label* toast =
         Label::createWithBMFont("res/fonts/fontScore.fnt", "YOU MUST FIND ENOUGH 3 GOLDEN CHEST");
     toast->setPosition(x, y - 100);
+    // The warning is long: on narrow screens it shrinks to fit.
+    toast->setScale(std::min(1.0f, (visibleSize.width - 20) / toast->getContentSize().width));
     toast->runAction(Sequence::create(
         Spawn::create(MoveTo::create(1, {x, y}), FadeIn::create(1)), DelayTime::create(2),
         Spawn::create(MoveTo::create(1, {x, y + 100}), FadeOut::create(1)), RemoveSelf::create()));
@@ -824,7 +839,7 @@ void PlayScene::onTouchesEnded(const std::vector<Touch*>& touches) {
     for (Touch* touch : touches)
         if (touch->getId() == touchId) {
             releaseSteering();
-            steer(heldDirection());
+            steer(steering.direction());
         }
 }
 
@@ -834,59 +849,33 @@ void PlayScene::onTouchesCancelled(const std::vector<Touch*>& touches) {
 
 // --- keys and controllers ---
 
-namespace {
-enum SteeringSource : unsigned { arrowKey = 1, letterKey = 2, padButton = 4, padStick = 8 };
-// The stick walks past 0.5 and stops inside 0.3, so a resting stick does not jitter.
-constexpr float stickPush = 0.5f, stickRest = 0.3f;
-} // namespace
-
-int PlayScene::heldDirection() const {
-    if (leftHeld && rightHeld) return lastHeld;
-    return leftHeld ? -1 : rightHeld ? 1 : 0;
-}
-
 void PlayScene::holdDirection(int direction, unsigned source, bool held) {
-    unsigned& sources = direction < 0 ? leftHeld : rightHeld;
-    sources = held ? sources | source : sources & ~source;
-    if (held) lastHeld = direction;
-    steer(heldDirection());
+    steering.hold(direction, source, held);
+    steer(steering.direction());
 }
 
 void PlayScene::onKeyPressed(KeyCode key) {
-    switch (key) {
-    case KeyCode::LEFT_ARROW:
-        return holdDirection(-1, arrowKey, true);
-    case KeyCode::KEY_A:
-        return holdDirection(-1, letterKey, true);
-    case KeyCode::RIGHT_ARROW:
-        return holdDirection(1, arrowKey, true);
-    case KeyCode::KEY_D:
-        return holdDirection(1, letterKey, true);
-    case KeyCode::SPACE:
-    case KeyCode::UP_ARROW:
-    case KeyCode::KEY_W:
-        if (playOn) callJump(nullptr);
-        return;
-    case KeyCode::ESCAPE:
-    case KeyCode::KEY_P:
-        if (playOn) pauseGame(nullptr);
-        return;
-    default:
-        return;
-    }
+    onKey(key, true);
 }
 
 void PlayScene::onKeyReleased(KeyCode key) {
-    switch (key) {
-    case KeyCode::LEFT_ARROW:
-        return holdDirection(-1, arrowKey, false);
-    case KeyCode::KEY_A:
-        return holdDirection(-1, letterKey, false);
-    case KeyCode::RIGHT_ARROW:
-        return holdDirection(1, arrowKey, false);
-    case KeyCode::KEY_D:
-        return holdDirection(1, letterKey, false);
-    default:
+    onKey(key, false);
+}
+
+void PlayScene::onKey(KeyCode key, bool pressed) {
+    auto bound = KeyBindings::find(key);
+    if (!bound) return;
+    unsigned source = HeldSteering::key(unsigned(bound->second));
+    switch (bound->first) {
+    case KeyBindings::Action::Left:
+        return holdDirection(-1, source, pressed);
+    case KeyBindings::Action::Right:
+        return holdDirection(1, source, pressed);
+    case KeyBindings::Action::Jump:
+        if (pressed && playOn) callJump(nullptr);
+        return;
+    case KeyBindings::Action::Pause:
+        if (pressed && playOn) pauseGame(nullptr);
         return;
     }
 }
@@ -908,9 +897,9 @@ void PlayScene::listenToControllers() {
 void PlayScene::onButton(ControllerButton button, bool pressed) {
     switch (button) {
     case ControllerButton::DPAD_LEFT:
-        return holdDirection(-1, padButton, pressed);
+        return holdDirection(-1, HeldSteering::padButton, pressed);
     case ControllerButton::DPAD_RIGHT:
-        return holdDirection(1, padButton, pressed);
+        return holdDirection(1, HeldSteering::padButton, pressed);
     case ControllerButton::A:
         if (pressed && playOn) callJump(nullptr);
         return;
@@ -924,9 +913,6 @@ void PlayScene::onButton(ControllerButton button, bool pressed) {
 
 void PlayScene::onAxis(ControllerAxis axis, float value) {
     if (axis != ControllerAxis::LEFT_X) return;
-    bool left = leftHeld & padStick, right = rightHeld & padStick;
-    if (value <= -stickPush && !left) holdDirection(-1, padStick, true);
-    if (value >= stickPush && !right) holdDirection(1, padStick, true);
-    if (value > -stickRest && left) holdDirection(-1, padStick, false);
-    if (value < stickRest && right) holdDirection(1, padStick, false);
+    steering.moveStick(value);
+    steer(steering.direction());
 }

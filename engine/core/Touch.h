@@ -23,23 +23,34 @@ class Touch : public Ref {
     Vec2 viewLocation_, previousViewLocation_, startViewLocation_;
 };
 
-// Key codes of key events. Back is what the device's back button sends (and Escape). Letter
-// keys are named by their place on a US keyboard, whatever the layout prints on them.
+// Key codes of key events, one per physical key. Back is what the device's back button sends
+// (and Escape). Letters run from KEY_A to KEY_Z and digits from KEY_0 to KEY_9 without gaps.
 enum class KeyCode : int {
     NONE = 0,
     BACK = 6,
     ESCAPE = 6,
-    SPACE = 59,
+    BACKSPACE = 7,
+    TAB = 8,
+    LEFT_SHIFT = 12,
+    RIGHT_SHIFT = 13,
+    LEFT_CTRL = 14,
+    RIGHT_CTRL = 15,
+    LEFT_ALT = 16,
+    RIGHT_ALT = 17,
     LEFT_ARROW = 26,
     RIGHT_ARROW = 27,
     UP_ARROW = 28,
     DOWN_ARROW = 29,
     ENTER = 35,
+    SPACE = 59,
+    KEY_0 = 76,
+    KEY_9 = 85,
     KEY_A = 124,
     KEY_D = 127,
     KEY_P = 139,
     KEY_S = 142,
     KEY_W = 146,
+    KEY_Z = 149,
 };
 
 } // namespace engine

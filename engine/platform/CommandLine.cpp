@@ -72,6 +72,7 @@ const std::map<std::string, ValueOption>& valueOptions() {
         {"--trace", {"a file", [](auto& v, auto& o) { return setText(o.traceFile, v); }}},
         {"--save", {"a file", [](auto& v, auto& o) { return setText(o.saveFile, v); }}},
         {"--map", {"a map file", [](auto& v, auto& o) { return setText(o.mapFile, v); }}},
+        {"--settings", {"a file", [](auto& v, auto& o) { return setText(o.settingsFile, v); }}},
         {"--res",
          {"a directory",
           [](const std::string& v, RunOptions& o) {
@@ -106,6 +107,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
             result.options.mute = true;
         else if (arg == "--trace-objects")
             result.options.traceObjects = true;
+        else if (arg == "--show-bodies")
+            result.options.showBodies = true;
         else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
             if (i + 1 == args.size())
                 return failure(arg + " needs a value: " + it->second.expected);
@@ -142,8 +145,10 @@ std::string commandLineHelp(const std::string& program) {
   --trace FILE           write a trace of logs, sounds, scenes and play state
   --trace-objects        add the map's tagged objects to the play state of the trace
   --save FILE            the saved-progress database
+  --settings FILE        the settings file (window runs read ~/.config/nimbolark/settings.ini)
   --res DIR              search DIR for resources before the shipped ones (repeatable)
   --mute                 no sound device
+  --show-bodies          outline the physics bodies over the picture (window, headless, screenshots)
   --help, --version
 )";
 }

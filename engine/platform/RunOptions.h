@@ -14,6 +14,7 @@ struct ScreenshotRequest {
 struct RunOptions {
     bool headless = false;
     bool mute = false;
+    bool showBodies = false; // outline the physics bodies over the picture
     // Screen size in pixels; zero means the default of the mode (window or headless).
     int width = 0, height = 0;
     // Level to start in, skipping splash and menu; 0 is the normal start. The game reads it.
@@ -23,6 +24,8 @@ struct RunOptions {
     std::string screenshotFile; // of the last frame
     std::vector<ScreenshotRequest> screenshotsAt;
     std::string saveFile;
+    // The player's settings (keys, window); empty for none.
+    std::string settingsFile;
     // A map file played as a level instead of a numbered one; the game reads it.
     std::string mapFile;
     // Whether the play state of the trace lists the map's tagged objects.

@@ -32,19 +32,32 @@ KeyCode keyCodeFor(SDL_Scancode place) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
         return KeyCode::ENTER;
-    case SDL_SCANCODE_A:
-        return KeyCode::KEY_A;
-    case SDL_SCANCODE_D:
-        return KeyCode::KEY_D;
-    case SDL_SCANCODE_P:
-        return KeyCode::KEY_P;
-    case SDL_SCANCODE_S:
-        return KeyCode::KEY_S;
-    case SDL_SCANCODE_W:
-        return KeyCode::KEY_W;
+    case SDL_SCANCODE_BACKSPACE:
+        return KeyCode::BACKSPACE;
+    case SDL_SCANCODE_TAB:
+        return KeyCode::TAB;
+    case SDL_SCANCODE_LSHIFT:
+        return KeyCode::LEFT_SHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return KeyCode::RIGHT_SHIFT;
+    case SDL_SCANCODE_LCTRL:
+        return KeyCode::LEFT_CTRL;
+    case SDL_SCANCODE_RCTRL:
+        return KeyCode::RIGHT_CTRL;
+    case SDL_SCANCODE_LALT:
+        return KeyCode::LEFT_ALT;
+    case SDL_SCANCODE_RALT:
+        return KeyCode::RIGHT_ALT;
+    case SDL_SCANCODE_0:
+        return KeyCode::KEY_0;
     default:
-        return KeyCode::NONE;
+        break;
     }
+    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z)
+        return KeyCode(int(KeyCode::KEY_A) + (place - SDL_SCANCODE_A));
+    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9)
+        return KeyCode(int(KeyCode::KEY_0) + 1 + (place - SDL_SCANCODE_1));
+    return KeyCode::NONE;
 }
 
 std::optional<InputEvent> SdlInput::translate(const SDL_Event& event, Vec2 pixels, Vec2 points) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 namespace {
@@ -84,4 +86,25 @@ TEST(PlayControlsFocus, LosingFocusStopsTheGhost) {
     EXPECT_EQ(states[120].moveStep, 3);
     EXPECT_EQ(states[140].moveStep, 0);
     EXPECT_FLOAT_EQ(states[159].x, states[140].x);
+}
+
+TEST(PlaySettings, BoundKeysPlayAndBadSettingsAreReportedByLine) {
+    GameRun game;
+    std::filesystem::path settings = game.dir() / "settings.ini";
+    std::ofstream(settings) << "keys.right = L\nkeys.jump = J, K\nnonsense\n";
+    game.addEvent("95 key-down Right"); // no longer bound
+    game.addEvent("100 key-down L");
+    game.addEvent("150 key-down K");
+    game.addEvent("152 key-up K");
+    ASSERT_EQ(game.run(160, {"--level", "1", "--res", NIMBOLARK_SOURCE_DIR "/tests/fixtures/play",
+                             "--settings", settings.string()}),
+              0);
+    auto states = ghostStates(game);
+    ASSERT_EQ(states.size(), 160u);
+    EXPECT_EQ(states[98].moveStep, 0);
+    EXPECT_EQ(states[120].moveStep, 3);
+    EXPECT_GT(states[159].y, states[149].y + 20); // jumping
+    std::ifstream errors(game.dir() / "stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(settings.string() + ":3: expected KEY = VALUE"), std::string::npos) << text;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/SpriteFrameCache.h"
 #include "engine/core/UserDefault.h"
 #include "game/MainScene.h"
+#include "support/SceneGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -22,40 +23,6 @@
 using namespace engine;
 
 namespace {
-struct Screen {
-    int width, height;
-};
-void PrintTo(const Screen& s, std::ostream* out) {
-    *out << s.width << "x" << s.height;
-}
-
-std::string describe(const Rect& r) {
-    std::ostringstream out;
-    out << "x " << r.getMinX() << ".." << r.getMaxX() << ", y " << r.getMinY() << ".."
-        << r.getMaxY();
-    return out.str();
-}
-
-// The node's own rectangle in scene coordinates (the box around it when rotated).
-Rect worldBox(const Node* node) {
-    AffineTransform t = node->getNodeToWorldTransform();
-    Size s = node->getContentSize();
-    Vec2 corners[] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}),
-                      t.apply({s.width, s.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (Vec2 c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
-
-void forEachNode(Node* root, const std::function<void(Node*)>& visit) {
-    visit(root);
-    for (Node* child : root->getChildren())
-        forEachNode(child, visit);
-}
-
 bool isWithin(const Node* node, const Node* ancestor) {
     for (; node; node = node->getParent())
         if (node == ancestor) return true;

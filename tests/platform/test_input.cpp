@@ -122,6 +122,11 @@ TEST_F(SdlInputTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
         {SDL_SCANCODE_D, SDLK_d, KeyCode::KEY_D},
         {SDL_SCANCODE_S, SDLK_s, KeyCode::KEY_S},
         {SDL_SCANCODE_P, SDLK_p, KeyCode::KEY_P},
+        {SDL_SCANCODE_Q, SDLK_a, KeyCode(int(KeyCode::KEY_A) + 16)}, // prints A, is Q's key
+        {SDL_SCANCODE_Z, SDLK_w, KeyCode::KEY_Z},
+        {SDL_SCANCODE_1, SDLK_AMPERSAND, KeyCode(int(KeyCode::KEY_0) + 1)},
+        {SDL_SCANCODE_0, SDLK_a, KeyCode::KEY_0},
+        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KeyCode::LEFT_SHIFT},
     };
     for (const Case& c : cases) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -131,7 +136,6 @@ TEST_F(SdlInputTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
             EXPECT_EQ(e->id, int(c.code)) << SDL_GetScancodeName(c.place);
         }
     }
-    EXPECT_FALSE(translate(key(SDL_KEYDOWN, SDL_SCANCODE_Q, SDLK_a))) << "prints A, is not at A";
     EXPECT_FALSE(translate(key(SDL_KEYUP, SDL_SCANCODE_F1, SDLK_F1)));
     SDL_Event repeat = key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
     repeat.key.repeat = 1;

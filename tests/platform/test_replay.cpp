@@ -130,7 +130,7 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
         {"3 key-down", "key-down needs a key name"},
         {"3 key-up F1", "unknown key \"F1\""},
         {"3 key-down left", "unknown key \"left\""},
-        {"3 key-down 6", "unknown key \"6\""},
+        {"3 key-down F1", "unknown key \"F1\""},
         {"3 key-down Left Right", "unexpected \"Right\" at the end"},
         {"3 pad-down", "pad-down needs a controller button name"},
         {"3 pad-up A", "unknown controller button \"A\""},

@@ -11,7 +11,9 @@ class SceneFixture : public ::testing::Test {
         engine::setLogToStderr(false);
         auto& director = engine::Director::instance();
         director.reset();
-        director.setOpenGLView(engine::View::createWithTitle("test"));
+        engine::View* view = engine::View::createWithTitle("test");
+        view->setFrameSize(screenSize());
+        director.setOpenGLView(view);
         director.setDesignResolutionSize(800, 480);
         scene = makeScene();
         director.runWithScene(scene);
@@ -22,6 +24,8 @@ class SceneFixture : public ::testing::Test {
         engine::setLogToStderr(true);
     }
     virtual engine::Scene* makeScene() { return engine::Scene::create(); }
+    // The screen in pixels; the scene is 480 units high and as wide as its shape makes it.
+    virtual engine::Size screenSize() const { return {800, 480}; }
     void runFrames(int n) {
         for (int i = 0; i < n; ++i)
             engine::Director::instance().mainLoop();

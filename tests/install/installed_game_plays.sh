@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Usage: installed_game_plays.sh BUILD_DIR SOURCE_DIR
+# Installs BUILD_DIR into a temporary prefix, then, from an unrelated folder, checks the
+# installed files and that the installed game plays level 1 headless to the end of a replay.
+set -euo pipefail
+build=$1 source=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for file in bin/nimbolark share/applications/nimbolark.desktop \
+            share/icons/hicolor/256x256/apps/nimbolark.png share/icons/hicolor/32x32/apps/nimbolark.png \
+            share/nimbolark/res/maps/map1.tmx share/nimbolark/res/texture/texture.plist; do
+    [[ -e $prefix/$file ]] || fail "not installed: $file"
+done
+grep -q '^Categories=Game;ArcadeGame;$' "$prefix/share/applications/nimbolark.desktop" ||
+    fail "the desktop entry is not in Game;ArcadeGame;"
+
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+"$prefix/bin/nimbolark" --version | grep -qx 'nimbolark [0-9.]*' || fail "--version"
+"$prefix/bin/nimbolark" --help | grep -qx "Assets: $prefix/share/nimbolark" ||
+    fail "the installed game does not take its assets from beside itself"
+
+replay=$source/tests/install/level1.replay
+"$prefix/bin/nimbolark" --headless --mute --level 1 --frames 400 --replay "$replay" \
+    --trace trace.jsonl --save progress.sqlite >/dev/null 2>&1 || fail "the installed game failed"
+grep -q '"scene":"PlayScene"' trace.jsonl || fail "no play scene"
+grep -q '"playOn":true' trace.jsonl || fail "play never started"
+grep -q '"moveStep":3' trace.jsonl || fail "the replay did not steer the ghost"
+echo "installed game played level 1"
