@@ -10,7 +10,6 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -53,10 +52,7 @@ TMXTiledMap* tileMap(const std::string& folder) {
         "tileheight=\"32\" tilecount=\"16\" columns=\"8\"><image source=\"tiles.png\" "
         "width=\"256\" height=\"64\"/></tileset>" +
         tileLayer("bg1", columns, rows, 0) + tileLayer("bg2", columns, rows, 5) + "</map>";
-    std::string error;
-    TMXTiledMap* map = TMXTiledMap::createWithXML(xml, folder + "/bench.tmx", &error);
-    if (!map) std::fprintf(stderr, "bench map: %s\n", error.c_str());
-    return map;
+    return TMXTiledMap::createWithXML(xml, folder + "/bench.tmx"); // logs why it failed
 }
 
 void addSprites(Scene* scene, Texture* picture) {

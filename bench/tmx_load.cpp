@@ -111,7 +111,7 @@ void BM_TMXReadAndBuild(benchmark::State& state) {
     for (auto _ : state) {
         engine::TMXTiledMap* map = engine::TMXTiledMap::createWithXML(xml, "bench/map.tmx");
         if (!map) {
-            state.SkipWithError(engine::TMXTiledMap::lastError().c_str());
+            state.SkipWithError("the map did not build (see the log)");
             break;
         }
         benchmark::DoNotOptimize(map->getObjectGroup("item")->getObjects().size());

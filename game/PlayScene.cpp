@@ -267,11 +267,13 @@ void PlayScene::abandonLevel(const std::string& reason) {
 }
 
 bool PlayScene::loadMap(int newLevel) {
-    tileMap = TMXTiledMap::create(mapFile(newLevel));
-    if (!tileMap) {
-        abandonLevel(TMXTiledMap::lastError());
+    TMXMapInfo info;
+    std::string error;
+    if (!parseTMXFile(mapFile(newLevel), info, error)) {
+        abandonLevel(error);
         return false;
     }
+    tileMap = TMXTiledMap::createWithMapInfo(std::move(info));
     addChild(tileMap, 5, "MAP");
     if (TMXLayer* layer = tileMap->getLayer("bg1")) layer->setLocalZOrder(3);
     if (TMXLayer* layer = tileMap->getLayer("bg2")) layer->setLocalZOrder(2);
@@ -320,7 +322,7 @@ void PlayScene::setTouchEnabled(bool on) {
         schedule(&PlayScene::updateContact, 0.05f);
         for (Monster* monster : monsters)
             monster->resume();
-        steer(heldDirection());
+        steer(steering.direction());
     } else {
         unschedule(&PlayScene::update);
         unschedule(&PlayScene::updateContact);
@@ -837,7 +839,7 @@ void PlayScene::onTouchesEnded(const std::vector<Touch*>& touches) {
     for (Touch* touch : touches)
         if (touch->getId() == touchId) {
             releaseSteering();
-            steer(heldDirection());
+            steer(steering.direction());
         }
 }
 
@@ -847,23 +849,9 @@ void PlayScene::onTouchesCancelled(const std::vector<Touch*>& touches) {
 
 // --- keys and controllers ---
 
-namespace {
-// Steering sources: one bit for each key bound to a direction, then the controller's.
-constexpr unsigned padButton = 1u << 30, padStick = 1u << 31;
-// The stick walks past 0.5 and stops inside 0.3, so a resting stick does not jitter.
-constexpr float stickPush = 0.5f, stickRest = 0.3f;
-} // namespace
-
-int PlayScene::heldDirection() const {
-    if (leftHeld && rightHeld) return lastHeld;
-    return leftHeld ? -1 : rightHeld ? 1 : 0;
-}
-
 void PlayScene::holdDirection(int direction, unsigned source, bool held) {
-    unsigned& sources = direction < 0 ? leftHeld : rightHeld;
-    sources = held ? sources | source : sources & ~source;
-    if (held) lastHeld = direction;
-    steer(heldDirection());
+    steering.hold(direction, source, held);
+    steer(steering.direction());
 }
 
 void PlayScene::onKeyPressed(KeyCode key) {
@@ -877,7 +865,7 @@ void PlayScene::onKeyReleased(KeyCode key) {
 void PlayScene::onKey(KeyCode key, bool pressed) {
     auto bound = KeyBindings::find(key);
     if (!bound) return;
-    unsigned source = 1u << std::min<size_t>(bound->second, 29);
+    unsigned source = HeldSteering::key(unsigned(bound->second));
     switch (bound->first) {
     case KeyBindings::Action::Left:
         return holdDirection(-1, source, pressed);
@@ -909,9 +897,9 @@ void PlayScene::listenToControllers() {
 void PlayScene::onButton(ControllerButton button, bool pressed) {
     switch (button) {
     case ControllerButton::DPAD_LEFT:
-        return holdDirection(-1, padButton, pressed);
+        return holdDirection(-1, HeldSteering::padButton, pressed);
     case ControllerButton::DPAD_RIGHT:
-        return holdDirection(1, padButton, pressed);
+        return holdDirection(1, HeldSteering::padButton, pressed);
     case ControllerButton::A:
         if (pressed && playOn) callJump(nullptr);
         return;
@@ -925,9 +913,6 @@ void PlayScene::onButton(ControllerButton button, bool pressed) {
 
 void PlayScene::onAxis(ControllerAxis axis, float value) {
     if (axis != ControllerAxis::LEFT_X) return;
-    bool left = leftHeld & padStick, right = rightHeld & padStick;
-    if (value <= -stickPush && !left) holdDirection(-1, padStick, true);
-    if (value >= stickPush && !right) holdDirection(1, padStick, true);
-    if (value > -stickRest && left) holdDirection(-1, padStick, false);
-    if (value < stickRest && right) holdDirection(1, padStick, false);
+    steering.moveStick(value);
+    steer(steering.direction());
 }

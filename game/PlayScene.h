@@ -7,6 +7,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/tmx/TMXTiledMap.h"
+#include "game/HeldSteering.h"
 #include "game/Kinds.h"
 
 #include <string>
@@ -114,7 +115,6 @@ class PlayScene : public engine::LayerColor {
     void walk(int direction);
     void releaseSteering();
     void steer(int direction);
-    int heldDirection() const;
     void listenToControllers();
     void onKey(engine::KeyCode key, bool pressed);
     void onButton(engine::ControllerButton button, bool pressed);
@@ -136,8 +136,7 @@ class PlayScene : public engine::LayerColor {
     bool attemptOver = false;
     bool frozen = false;
     bool startFound = false;
-    unsigned leftHeld = 0, rightHeld = 0;
-    int lastHeld = 0;
+    HeldSteering steering;
 };
 
 // One play scene exists at a time; these refer to the latest one.

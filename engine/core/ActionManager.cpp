@@ -1,5 +1,7 @@
 #include "engine/core/ActionManager.h"
 
+#include "engine/core/Check.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -19,7 +21,7 @@ const ActionManager::Element* ActionManager::elementFor(const Node* target) cons
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
-    assert(action && target);
+    ENGINE_CHECK(target, "an action was run on no node");
     Element* element = elementFor(target);
     if (!element) {
         index_[target] = elements_.size();
@@ -115,24 +117,32 @@ void ActionManager::update(float dt) {
     compact();
 }
 
+// Shifts the elements that keep actions down over those that lost all theirs, in place, so that
+// an action ending allocates nothing.
 void ActionManager::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    std::vector<Element> kept;
-    kept.reserve(elements_.size());
-    for (Element& element : elements_) {
+    std::vector<RefPtr<Node>> dropped;
+    dropped.swap(dropped_); // reuse its room; a release below may compact again
+    size_t kept = 0;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        Element& element = elements_[i];
         std::erase_if(element.actions, [](const RefPtr<Action>& a) { return !a->getTarget(); });
-        if (!element.actions.empty()) kept.push_back(std::move(element));
+        if (element.actions.empty()) {
+            index_.erase(element.target.get());
+            dropped.push_back(std::move(element.target));
+            continue;
+        }
+        if (kept != i) {
+            index_[element.target.get()] = kept;
+            elements_[kept] = std::move(element);
+        }
+        ++kept;
     }
-    // Elements whose last action went release their target here, which may destroy it; the
-    // destructor then calls forgetTarget(), which must find nothing.
-    std::vector<Element> dropped;
-    dropped.swap(elements_);
-    elements_ = std::move(kept);
-    index_.clear();
-    for (size_t i = 0; i < elements_.size(); ++i)
-        index_[elements_[i].target.get()] = i;
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(kept), elements_.end());
+    // Releasing a target may destroy it; its destructor's forgetTarget() then finds nothing.
     dropped.clear();
+    if (dropped_.empty()) dropped_.swap(dropped);
 }
 
 void ActionManager::reset() {

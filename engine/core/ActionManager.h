@@ -38,6 +38,7 @@ class ActionManager {
     void compact();
 
     std::vector<Element> elements_;
+    std::vector<RefPtr<Node>> dropped_; // room for the targets compact() lets go of
     std::unordered_map<const Node*, size_t> index_;
     bool updating_ = false;
     bool dirty_ = false; // some action stopped since the last compact()

@@ -1,5 +1,7 @@
 #include "engine/core/AnimationCache.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 AnimationCache& AnimationCache::instance() {
@@ -13,7 +15,10 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
 
 Animation* AnimationCache::getAnimation(const std::string& name) const {
     auto it = animations_.find(name);
-    return it == animations_.end() ? nullptr : it->second.get();
+    if (it != animations_.end()) return it->second.get();
+    if (reportedMissing_.insert(name).second)
+        log("ERROR: no animation is named \"%s\"", name.c_str());
+    return nullptr;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Animation.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -13,12 +14,16 @@ class AnimationCache {
 
     // Replaces any animation of that name.
     void addAnimation(Animation* animation, const std::string& name);
-    // nullptr when no animation has that name.
+    // nullptr when no animation has that name; the first miss of each name is logged.
     Animation* getAnimation(const std::string& name) const;
-    void removeAll() { animations_.clear(); }
+    void removeAll() {
+        animations_.clear();
+        reportedMissing_.clear();
+    }
 
   private:
     std::map<std::string, RefPtr<Animation>> animations_;
+    mutable std::set<std::string> reportedMissing_;
 };
 
 } // namespace engine

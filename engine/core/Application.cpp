@@ -1,8 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
-
-#include <cassert>
 
 namespace engine {
 
@@ -13,7 +12,7 @@ std::function<bool(const std::string&)> urlOpener;
 } // namespace
 
 Application::Application() {
-    assert(!current && "one application at a time");
+    ENGINE_CHECK(!current, "a second application was made while one exists");
     current = this;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include "engine/core/ActionManager.h"
+#include "engine/core/Check.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 
@@ -64,13 +65,15 @@ void Director::mainLoop() {
 }
 
 void Director::drawScene(Renderer& renderer) {
-    if (running_) running_->visit(renderer, AffineTransform{}, 255, Color3B::WHITE);
+    if (!running_) return;
+    running_->visit(renderer, AffineTransform{}, 255, Color3B::WHITE);
+    if (showBodies_ && running_->getSimulation()) running_->getSimulation()->drawOverlay(renderer);
 }
 
 // ---------------------------------------------------------------- scenes
 
 void Director::runWithScene(Scene* scene) {
-    assert(stack_.empty());
+    ENGINE_CHECK(stack_.empty(), "runWithScene was called while a scene runs; use replaceScene");
     pushScene(scene);
 }
 
@@ -141,6 +144,7 @@ void Director::reset() {
     animating_ = true;
     frames_ = 0;
     sceneChangeListener_ = nullptr;
+    showBodies_ = false;
     Scheduler::instance().reset();
     ActionManager::instance().reset();
     EventDispatcher::instance().reset();

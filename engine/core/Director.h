@@ -61,6 +61,10 @@ class Director {
         sceneChangeListener_ = std::move(listener);
     }
 
+    // Whether drawScene() draws the running scene's simulation (its bodies) over the scene.
+    void setShowBodies(bool show) { showBodies_ = show; }
+    bool isShowingBodies() const { return showBodies_; }
+
     // Drops every scene, timer and action: a clean director for the next test or run.
     void reset();
 
@@ -81,6 +85,7 @@ class Director {
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     bool cleanupRunning_ = true; // false when the next scene is pushed over it
+    bool showBodies_ = false;
     std::function<void(Scene*)> sceneChangeListener_;
 };
 

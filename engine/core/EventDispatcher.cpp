@@ -1,5 +1,6 @@
 #include "engine/core/EventDispatcher.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/EventListeners.h"
 #include "engine/core/Node.h"
 
@@ -9,7 +10,7 @@
 namespace engine {
 
 bool EventListener::isLive() const {
-    return enabled_ && owner_ && owner_->isRunning();
+    return enabled_ && owner_ && owner_->isRunning() && !owner_->isPaused();
 }
 
 EventDispatcher& EventDispatcher::instance() {
@@ -18,7 +19,8 @@ EventDispatcher& EventDispatcher::instance() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* owner) {
-    assert(listener && owner && !listener->owner_);
+    ENGINE_CHECK(listener && owner, "a listener was added without a listener or a node");
+    ENGINE_CHECK(!listener->owner_, "a listener was added twice; make one per node");
     listener->owner_ = owner;
     listeners_.emplace_back(listener);
 }
@@ -35,14 +37,8 @@ void EventDispatcher::removeEventListenersForNode(Node* owner) {
     std::erase_if(listeners_, [](const RefPtr<EventListener>& l) { return !l->owner_; });
 }
 
-std::vector<EventListener*> EventDispatcher::inPriorityOrder() const {
-    std::vector<EventListener*> live;
-    for (auto& l : listeners_)
-        if (l->isLive()) live.push_back(l.get());
-    std::stable_sort(live.begin(), live.end(), [](EventListener* a, EventListener* b) {
-        return Node::isDrawnAfter(a->getOwner(), b->getOwner());
-    });
-    return live;
+bool EventDispatcher::comesBefore(const EventListener* a, const EventListener* b) {
+    return Node::isDrawnAfter(a->getOwner(), b->getOwner());
 }
 
 // ---------------------------------------------------------------- input

@@ -19,7 +19,7 @@ class EventListener : public Ref {
     Node* getOwner() const { return owner_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    // Whether events may reach it now: enabled and its node in the running scene.
+    // Whether events may reach it now: enabled, its node in the running scene and not paused.
     bool isLive() const;
 
   private:
@@ -40,9 +40,21 @@ class EventDispatcher {
     // isLive() before calling one.
     template <class T> std::vector<RefPtr<T>> listenersOf() const {
         std::vector<RefPtr<T>> result;
-        for (EventListener* listener : inPriorityOrder())
-            if (auto* typed = dynamic_cast<T*>(listener)) result.emplace_back(typed);
+        listenersOf(result);
         return result;
+    }
+    // The same into `result`, reusing its room (a caller that asks every step allocates once).
+    template <class T> void listenersOf(std::vector<RefPtr<T>>& result) const {
+        result.clear();
+        for (auto& listener : listeners_) {
+            auto* typed = dynamic_cast<T*>(listener.get());
+            if (!typed || !typed->isLive()) continue;
+            // Insertion keeps listeners of equal priority in the order they were added.
+            result.emplace_back(typed);
+            for (size_t i = result.size() - 1; i > 0 && comesBefore(typed, result[i - 1].get());
+                 --i)
+                std::swap(result[i], result[i - 1]);
+        }
     }
 
     // --- input, in view coordinates (pixels, origin top-left) ---
@@ -68,7 +80,7 @@ class EventDispatcher {
 
   private:
     enum class Phase { Moved, Ended, Cancelled };
-    std::vector<EventListener*> inPriorityOrder() const;
+    static bool comesBefore(const EventListener* a, const EventListener* b);
     void dispatchToAllAtOnce(Phase phase, Touch* touch);
     void dispatchLaterPhase(Phase phase, int id, const Vec2& viewLocation);
     // Calls `call` with each live listener of type T, topmost first.

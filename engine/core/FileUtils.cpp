@@ -16,8 +16,7 @@ FileUtils& FileUtils::instance() {
 std::string FileUtils::fullPathForName(const std::string& name) const {
     std::error_code ec;
     if (name.empty()) return {};
-    if (fs::is_regular_file(name, ec)) return name;
-    if (fs::path(name).is_absolute()) return {};
+    if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec) ? name : std::string();
     for (const auto& root : roots_) {
         for (fs::path candidate : {fs::path(root) / name, fs::path(root) / "res" / name}) {
             if (fs::is_regular_file(candidate, ec)) return candidate.string();

@@ -16,8 +16,9 @@ class FileUtils {
     void setSearchRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
     const std::vector<std::string>& getSearchRoots() const { return roots_; }
 
-    // The path of an existing file for `name`, or "" when none exists. Absolute names and
-    // names that exist relative to the working directory are returned as they are.
+    // The path of an existing file for `name`, or "" when none exists. An absolute name is
+    // returned as it is; a relative one is looked for under the roots only, never in the
+    // working directory.
     std::string fullPathForName(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPathForName(name).empty(); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
+#include "engine/core/Check.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -28,7 +30,9 @@ Node::~Node() {
 // ---------------------------------------------------------------- tree
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    assert(child && !child->parent_ && child != this);
+    ENGINE_CHECK(child, "addChild was given no node");
+    ENGINE_CHECK(child != this, "a node was added as a child of itself");
+    ENGINE_CHECK(!child->parent_, "a node that has a parent was added to another; remove it first");
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
@@ -85,9 +89,21 @@ void Node::detachChild(size_t index, bool cleanup) {
     Node* child = children_[index];
     children_.erase(children_.begin() + index);
     if (child->running_) child->onExit();
-    if (cleanup) child->cleanup();
+    if (cleanup) {
+        child->cleanup();
+        child->dropChildren();
+    }
     child->parent_ = nullptr;
     child->release();
+}
+
+// A node removed for good may live on a little (a running action holds it); its children must
+// not wait for that to be free to join another parent.
+void Node::dropChildren() {
+    for (Node* child : std::exchange(children_, {})) {
+        child->parent_ = nullptr;
+        child->release();
+    }
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -109,7 +125,8 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    assert(child && child->parent_ == this);
+    ENGINE_CHECK(child && child->parent_ == this,
+                 "reorderChild was given a node that is not a child of this one");
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival_++;
     childrenDirty_ = true;
@@ -191,23 +208,13 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    AffineTransform t = getNodeToParentTransform();
-    Vec2 corners[] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
-                      t.apply({0, contentSize_.height}),
-                      t.apply({contentSize_.width, contentSize_.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return boundingBoxOf(Rect(Vec2(), contentSize_), getNodeToParentTransform());
 }
 
 // ---------------------------------------------------------------- actions
 
 Action* Node::runAction(Action* action) {
+    if (!action) return nullptr; // a create that failed has logged why
     ActionManager::instance().addAction(action, this);
     return action;
 }
@@ -311,30 +318,36 @@ void Node::setPhysicsBody(NodeBody* body) {
 // ---------------------------------------------------------------- drawing
 
 namespace {
-std::vector<const Node*> pathFromRoot(const Node* node) {
-    std::vector<const Node*> path;
-    for (; node; node = node->getParent())
-        path.push_back(node);
-    std::reverse(path.begin(), path.end());
-    return path;
+size_t depthOf(const Node* node) {
+    size_t depth = 0;
+    for (; node->getParent(); node = node->getParent())
+        ++depth;
+    return depth;
 }
 } // namespace
 
 bool Node::isDrawnAfter(const Node* a, const Node* b) {
-    auto pa = pathFromRoot(a), pb = pathFromRoot(b);
-    size_t i = 0;
-    while (i < pa.size() && i < pb.size() && pa[i] == pb[i])
-        ++i;
-    if (i == 0) return false; // different trees
-    if (i < pa.size() && i < pb.size()) {
-        const Node *sa = pa[i], *sb = pb[i]; // siblings
-        if (sa->localZOrder_ != sb->localZOrder_) return sa->localZOrder_ > sb->localZOrder_;
-        return sa->orderOfArrival_ > sb->orderOfArrival_;
+    // Climb to the children of the deepest common ancestor; `below` remembers which of the
+    // two sat under the other, if one did.
+    size_t da = depthOf(a), db = depthOf(b);
+    const Node *belowA = nullptr, *belowB = nullptr;
+    for (; da > db; --da)
+        belowA = std::exchange(a, a->parent_);
+    for (; db > da; --db)
+        belowB = std::exchange(b, b->parent_);
+    if (a == b) {
+        // One is an ancestor of the other: a parent is drawn after its children below z 0 only.
+        if (belowA) return belowA->localZOrder_ >= 0;
+        if (belowB) return belowB->localZOrder_ < 0;
+        return false;
     }
-    // One is an ancestor of the other: a parent is drawn after its children below z 0 only.
-    if (i < pa.size()) return pa[i]->localZOrder_ >= 0;
-    if (i < pb.size()) return pb[i]->localZOrder_ < 0;
-    return false;
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+    }
+    if (!a->parent_) return false; // different trees
+    if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ > b->localZOrder_;
+    return a->orderOfArrival_ > b->orderOfArrival_;
 }
 
 Color4B Node::displayedColor(Color3B own, uint8_t ownOpacity, Color3B parentColor,

@@ -35,6 +35,9 @@ class Node : public Ref {
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
     Scene* getScene() const;
+    // Removal with cleanup is for good: the node also lets go of its children at once, so they
+    // can join another parent even while something still holds the removed node. Remove
+    // without cleanup to move a node with its subtree.
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeChild(Node* child, bool cleanup = true);
@@ -92,6 +95,7 @@ class Node : public Ref {
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
 
     // --- actions ---
+    // A null action (what a failed create returns) runs nothing.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -174,6 +178,7 @@ class Node : public Ref {
     }
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
+    void dropChildren();
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Node;
+class Renderer;
 
 class NodeBody : public Ref {
   public:
@@ -23,6 +24,8 @@ class SceneSimulation {
   public:
     virtual ~SceneSimulation() = default;
     virtual void step(float dt) = 0;
+    // Draws what the simulation holds over the scene, for checking it by eye.
+    virtual void drawOverlay(Renderer& /*renderer*/) {}
 };
 
 } // namespace engine

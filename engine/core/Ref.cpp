@@ -1,11 +1,13 @@
 #include "engine/core/Ref.h"
 
+#include "engine/core/Check.h"
+
 #include <algorithm>
 
 namespace engine {
 
 void Ref::release() {
-    assert(referenceCount_ > 0);
+    ENGINE_CHECK(referenceCount_ > 0, "an object was released more often than it was retained");
     if (--referenceCount_ == 0) delete this;
 }
 

@@ -2,7 +2,6 @@
 // Intrusive reference counting with an autorelease pool, the ownership model of the engine:
 // create functions return an object that the pool releases at the end of the frame unless
 // someone (a parent node, a list) has retained it meanwhile.
-#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>

@@ -22,6 +22,18 @@ class Renderer {
     virtual void fillRect(const Rect& quad, const AffineTransform& transform, Color4B color) = 0;
     // Design-space rectangle that is on screen; nodes may skip what lies outside.
     virtual Rect visibleRect() const = 0;
+
+    // A straight line `width` thick from `from` to `to` in a node's space: a thin filled
+    // rectangle turned along the line.
+    void drawLine(Vec2 from, Vec2 to, float width, const AffineTransform& transform,
+                  Color4B color) {
+        Vec2 along = to - from;
+        float length = along.length();
+        if (length == 0) return;
+        float cosine = along.x / length, sine = along.y / length;
+        AffineTransform onLine{cosine, sine, -sine, cosine, from.x, from.y};
+        fillRect(Rect(0, -width / 2, length, width), transform * onLine, color);
+    }
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Node.h"
 
 #include <algorithm>
@@ -76,9 +77,9 @@ void Scheduler::tick(Timer& timer, float dt) {
     bool last = timer.repeat != Node::REPEAT_FOREVER && timer.runs >= timer.repeat;
     ++timer.runs;
     if (last) timer.dead = true;
-    // The callback may schedule or unschedule, which may grow timers_: copy what we call.
-    auto callback = timer.callback;
-    callback(elapsed);
+    // Called in place: while a frame runs timers_ never grows (new timers wait in added_) and
+    // unscheduling only marks a timer dead, so the callable outlives its call.
+    timer.callback(elapsed);
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -86,10 +87,7 @@ void Scheduler::runUpdates(float dt) {
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer& t = timers_[i];
         if (t.dead || !t.target->isRunning() || t.target->isPaused()) continue;
-        if (t.key.empty()) {
-            auto callback = t.callback;
-            callback(dt);
-        }
+        if (t.key.empty()) t.callback(dt);
     }
     for (size_t i = 0; i < timers_.size(); ++i) {
         Timer& t = timers_[i];
@@ -98,11 +96,18 @@ void Scheduler::runUpdates(float dt) {
     }
 }
 
+void Scheduler::reset() {
+    ENGINE_CHECK(!updating_, "the scheduler was reset from inside one of its timers");
+    timers_.clear();
+    added_.clear();
+}
+
 void Scheduler::update(float dt) {
     updating_ = true;
     runUpdates(dt);
     updating_ = false;
-    std::erase_if(timers_, [](const Timer& t) { return t.dead; });
+    if (std::any_of(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }))
+        std::erase_if(timers_, [](const Timer& t) { return t.dead; });
     for (Timer& t : added_)
         if (!t.dead) timers_.push_back(std::move(t));
     added_.clear();

@@ -26,7 +26,7 @@ class Scheduler {
     // One frame: node updates, then timers, each in the order they were scheduled.
     void update(float dt);
     // Drops every timer (between test cases, at the end of the application).
-    void reset() { timers_.clear(); }
+    void reset();
 
   private:
     struct Timer {

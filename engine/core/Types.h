@@ -92,4 +92,22 @@ struct AffineTransform {
     static constexpr AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 };
 
+// The upright box around four points (the corners of a turned or skewed rectangle).
+inline Rect boundingBoxOf(const Vec2 (&corners)[4]) {
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// The upright box around `r` carried by `t`.
+inline Rect boundingBoxOf(const Rect& r, const AffineTransform& t) {
+    const Vec2 corners[4] = {
+        t.apply({r.getMinX(), r.getMinY()}), t.apply({r.getMaxX(), r.getMinY()}),
+        t.apply({r.getMinX(), r.getMaxY()}), t.apply({r.getMaxX(), r.getMaxY()})};
+    return boundingBoxOf(corners);
+}
+
 } // namespace engine

@@ -218,10 +218,17 @@ void PhysicsBody::removeFromWorld() {
     onExit();
 }
 
+bool PhysicsBody::isAtNode() const {
+    Vec2 target = targetPosition();
+    cpVect p = cpBodyGetPosition(body_);
+    return p.x == target.x && p.y == target.y && cpBodyGetAngle(body_) == targetAngle();
+}
+
 void PhysicsBody::onNodeMoved() {
     if (!node_) return;
     if (dynamic_ || !world_) return placeAtNode();
-    if (moving_) return; // the next step sweeps it there
+    // A change that leaves the body where it is (a new picture of the same size) keeps it static.
+    if (moving_ || isAtNode()) return; // a mover: the next step sweeps it there
     moving_ = true;
     typeChanged();
 }

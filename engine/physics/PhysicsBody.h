@@ -10,7 +10,7 @@
 // A dynamic body moves its node after every step; setting the node's position or rotation
 // moves the body. A static body follows its node: once the node is moved while in the world
 // (by actions, for example) it becomes kinematic and sweeps to the node's place in each step,
-// carrying what stands on it.
+// carrying what stands on it. A change of the node that leaves the body in place keeps it static.
 #include "engine/core/NodeBody.h"
 #include "engine/core/Types.h"
 #include "engine/physics/PhysicsMaterial.h"
@@ -52,6 +52,9 @@ class PhysicsBody : public NodeBody {
 
     void setDynamic(bool dynamic);
     bool isDynamic() const { return dynamic_; }
+    // A static body whose node has been moved or turned in the world sweeps along as a
+    // kinematic body from then on.
+    bool isKinematic() const { return !dynamic_ && moving_; }
     // A body that may not turn has an infinite moment of inertia.
     void setRotationEnable(bool enable);
     bool isRotationEnabled() const { return rotationEnabled_; }
@@ -84,6 +87,7 @@ class PhysicsBody : public NodeBody {
 
   private:
     friend class PhysicsWorld;
+    friend class SpaceBodies;
     PhysicsBody();
     template <class Make> static PhysicsBody* create(Make make, const Vec2& offset);
 
@@ -91,6 +95,7 @@ class PhysicsBody : public NodeBody {
     void applyType();
     void typeChanged();
     void placeAtNode();
+    bool isAtNode() const;
     Vec2 nodeOffset(float rotation) const;
     Vec2 targetPosition() const;
     float targetAngle() const;
@@ -109,6 +114,8 @@ class PhysicsBody : public NodeBody {
     bool gravityEnabled_ = true;
     bool moving_ = false;  // a static body whose node moved in the world: kinematic
     bool removed_ = false; // removeFromWorld() was called
+    bool inSpace_ = false; // in its world's space (as far as the world's bodies go)
+    bool listed_ = false;  // in its world's body list (which drops left bodies lazily)
     int tag_ = 0;
     int contactTestBitmask_ = 0;
 };

@@ -19,12 +19,23 @@ bool isDynamic(cpShape* shape) {
     return cpBodyGetType(cpShapeGetBody(shape)) == CP_BODY_TYPE_DYNAMIC;
 }
 
+PhysicsShape* shapeOf(cpShape* shape) {
+    return static_cast<PhysicsShape*>(cpShapeGetUserData(shape));
+}
+
+// A body taken out earlier in this step (its node removed, or gone) waits for the step's end
+// to leave the space; until then it meets nothing.
+bool hasLeft(const PhysicsShape* shape) {
+    const PhysicsBody* body = shape->getBody();
+    return !body->getWorld() || !body->getNode();
+}
+
 cpBool onContactBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer world) {
     CP_ARBITER_GET_SHAPES(arbiter, a, b);
     // Static bodies moved by their nodes neither push nor report each other.
     if (!isDynamic(a) && !isDynamic(b)) return cpFalse;
-    PhysicsContact contact(static_cast<PhysicsShape*>(cpShapeGetUserData(a)),
-                           static_cast<PhysicsShape*>(cpShapeGetUserData(b)));
+    PhysicsContact contact(shapeOf(a), shapeOf(b));
+    if (hasLeft(contact.getShapeA()) || hasLeft(contact.getShapeB())) return cpFalse;
     return static_cast<PhysicsWorld*>(world)->contactBegins(contact);
 }
 
@@ -36,18 +47,16 @@ Scene* PhysicsWorld::createScene() {
     return scene;
 }
 
-PhysicsWorld::PhysicsWorld() : space_(cpSpaceNew()) {
+PhysicsWorld::PhysicsWorld() : space_(cpSpaceNew()), bodies_(space_) {
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
     handler->beginFunc = onContactBegin;
     handler->userData = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (auto& body : bodies_) {
-        cpSpaceRemoveShape(space_, body->getShape()->handle());
-        cpSpaceRemoveBody(space_, body->handle());
+    for (auto& body : bodies_.list())
         if (body->world_ == this) body->world_ = nullptr;
-    }
+    bodies_.clear();
     cpSpaceFree(space_);
 }
 
@@ -70,11 +79,11 @@ void PhysicsWorld::step(float dt) {
         return;
     }
     if (dt <= 0) return;
+    bodies_.settle();
     for (PhysicsBody* body : movingBodies())
         body->beforeStep(dt);
     cpSpaceStep(space_, dt);
-    for (auto& change : std::exchange(pending_, {}))
-        change();
+    runPending();
     for (PhysicsBody* body : movingBodies())
         body->afterStep();
 }
@@ -82,32 +91,44 @@ void PhysicsWorld::step(float dt) {
 const std::vector<PhysicsBody*>& PhysicsWorld::movingBodies() {
     if (!std::exchange(movingChanged_, false)) return moving_;
     moving_.clear();
-    for (auto& body : bodies_)
+    for (auto& body : bodies_.list())
         if (body->isDynamic() || body->moving_) moving_.push_back(body.get());
     return moving_;
 }
 
 bool PhysicsWorld::contactBegins(PhysicsContact& contact) {
+    // The list is taken out while it is walked, so a handler that starts a nested check gets
+    // its own; its room is kept for the next contact.
+    auto listeners = std::exchange(contactListeners_, {});
+    EventDispatcher::instance().listenersOf(listeners);
     bool collide = true;
-    for (auto& listener : EventDispatcher::instance().listenersOf<EventListenerPhysicsContact>())
+    for (auto& listener : listeners)
         if (listener->isLive() && listener->onContactBegin && !listener->onContactBegin(contact))
             collide = false;
+    listeners.clear();
+    contactListeners_ = std::move(listeners);
     return collide;
 }
 
-void PhysicsWorld::runUnlocked(std::function<void()> change) {
-    if (cpSpaceIsLocked(space_))
-        pending_.push_back(std::move(change));
-    else
+bool PhysicsWorld::isLocked() const {
+    return cpSpaceIsLocked(space_);
+}
+
+// The space is unlocked again, so what these changes change in turn happens at once.
+void PhysicsWorld::runPending() {
+    for (auto& change : pending_)
         change();
+    pending_.clear();
+}
+
+const std::vector<RefPtr<PhysicsBody>>& PhysicsWorld::getBodies() const {
+    return bodies_.list();
 }
 
 void PhysicsWorld::addBody(PhysicsBody* body) {
     body->world_ = this;
     runUnlocked([this, body = RefPtr<PhysicsBody>(body)] {
-        cpSpaceAddBody(space_, body->handle());
-        cpSpaceAddShape(space_, body->getShape()->handle());
-        bodies_.push_back(body);
+        bodies_.add(body.get());
         movingChanged_ = true;
     });
 }
@@ -115,10 +136,7 @@ void PhysicsWorld::addBody(PhysicsBody* body) {
 void PhysicsWorld::removeBody(PhysicsBody* body) {
     body->world_ = nullptr;
     runUnlocked([this, body = RefPtr<PhysicsBody>(body)] {
-        if (cpBodyGetSpace(body->handle()) != space_) return;
-        cpSpaceRemoveShape(space_, body->getShape()->handle());
-        cpSpaceRemoveBody(space_, body->handle());
-        std::erase(bodies_, body);
+        bodies_.remove(body.get());
         movingChanged_ = true;
     });
 }

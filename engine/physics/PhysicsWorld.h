@@ -6,6 +6,7 @@
 #include "engine/core/NodeBody.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/physics/SpaceBodies.h"
 
 #include <functional>
 #include <vector>
@@ -17,6 +18,7 @@ namespace engine {
 class PhysicsBody;
 class PhysicsContact;
 class Scene;
+class EventListenerPhysicsContact;
 
 class PhysicsWorld : public SceneSimulation {
   public:
@@ -32,8 +34,12 @@ class PhysicsWorld : public SceneSimulation {
     Vec2 getGravity() const;
     // Advances the simulation by dt seconds; a dt of zero or less does nothing.
     void step(float dt) override;
+    // Outlines every shape (static blue, kinematic orange, dynamic green) and, if asked, the
+    // contact points, in the space of the bodies' nodes' parent (the map node).
+    void drawOverlay(Renderer& renderer) override;
+    void setOverlayShowsContacts(bool show) { overlayShowsContacts_ = show; }
     // The bodies in the simulation, in the order they joined it.
-    const std::vector<RefPtr<PhysicsBody>>& getBodies() const { return bodies_; }
+    const std::vector<RefPtr<PhysicsBody>>& getBodies() const;
     // Asks the live contact listeners about a contact that begins; false when any of them
     // rejects it.
     bool contactBegins(PhysicsContact& contact);
@@ -43,14 +49,23 @@ class PhysicsWorld : public SceneSimulation {
     void addBody(PhysicsBody* body);
     void removeBody(PhysicsBody* body);
     // Runs the change now, or after the current step when called from inside it.
-    void runUnlocked(std::function<void()> change);
+    template <class Change> void runUnlocked(Change&& change) {
+        if (isLocked())
+            pending_.emplace_back(std::forward<Change>(change));
+        else
+            change();
+    }
+    bool isLocked() const;
+    void runPending();
     // The bodies that are not static, which need syncing with their nodes around a step.
     const std::vector<PhysicsBody*>& movingBodies();
 
     cpSpace* space_;
-    std::vector<RefPtr<PhysicsBody>> bodies_;
+    mutable SpaceBodies bodies_;
     std::vector<std::function<void()>> pending_;
     std::vector<PhysicsBody*> moving_;
+    std::vector<RefPtr<EventListenerPhysicsContact>> contactListeners_;
+    bool overlayShowsContacts_ = false;
     bool movingChanged_ = false; // a body joined, left or changed its type
 };
 

@@ -107,6 +107,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
             result.options.mute = true;
         else if (arg == "--trace-objects")
             result.options.traceObjects = true;
+        else if (arg == "--show-bodies")
+            result.options.showBodies = true;
         else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
             if (i + 1 == args.size())
                 return failure(arg + " needs a value: " + it->second.expected);
@@ -146,6 +148,7 @@ std::string commandLineHelp(const std::string& program) {
   --settings FILE        the settings file (window runs read ~/.config/nimbolark/settings.ini)
   --res DIR              search DIR for resources before the shipped ones (repeatable)
   --mute                 no sound device
+  --show-bodies          outline the physics bodies over the picture (window, headless, screenshots)
   --help, --version
 )";
 }

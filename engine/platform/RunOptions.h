@@ -14,6 +14,7 @@ struct ScreenshotRequest {
 struct RunOptions {
     bool headless = false;
     bool mute = false;
+    bool showBodies = false; // outline the physics bodies over the picture
     // Screen size in pixels; zero means the default of the mode (window or headless).
     int width = 0, height = 0;
     // Level to start in, skipping splash and menu; 0 is the normal start. The game reads it.

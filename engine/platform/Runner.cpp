@@ -74,6 +74,7 @@ class Run {
         Director& director = Director::instance();
         director.reset();
         director.setOpenGLView(nullptr);
+        director.setShowBodies(options_.showBodies);
         frontend_ = options_.headless ? makeHeadlessFrontend() : makeWindowFrontend();
         if (!frontend_->open(options_, error)) return false;
         FileUtils::instance().setSearchRoots(options_.resourceDirs);

@@ -27,12 +27,13 @@ bool nearZero(float v) {
 // The box around a quad's corners, and whether it touches a width x height picture at all.
 struct Box {
     float minX, minY, maxX, maxY;
-    explicit Box(const SDL_Vertex v[4])
-        : minX(v[0].position.x), minY(v[0].position.y), maxX(minX), maxY(minY) {
-        for (int i = 1; i < 4; ++i) {
-            minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
-            minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
-        }
+    explicit Box(const SDL_Vertex v[4]) {
+        const Vec2 corners[4] = {{v[0].position.x, v[0].position.y},
+                                 {v[1].position.x, v[1].position.y},
+                                 {v[2].position.x, v[2].position.y},
+                                 {v[3].position.x, v[3].position.y}};
+        Rect box = boundingBoxOf(corners);
+        minX = box.getMinX(), minY = box.getMinY(), maxX = box.getMaxX(), maxY = box.getMaxY();
     }
     bool touches(int width, int height) const {
         return maxX > 0 && maxY > 0 && minX < float(width) && minY < float(height);

@@ -31,6 +31,11 @@ std::string demangledClassName(const Node& node) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
+// Touches and keys, as opposed to the application's own comings and goings.
+bool isPlayerInput(InputEvent::Kind kind) {
+    return kind != InputEvent::Kind::Background && kind != InputEvent::Kind::Foreground;
+}
+
 // A fade between scenes stands for the scene it leads to.
 Scene* shownScene(Scene* scene) {
     auto* fade = dynamic_cast<TransitionFade*>(scene);
@@ -98,6 +103,7 @@ void Session::input(InputEvent event) {
 }
 
 void Session::dispatch(const InputEvent& event) {
+    if (inBackground_ && isPlayerInput(event.kind)) return; // no scene hears the player there
     auto& events = EventDispatcher::instance();
     Vec2 view = Director::instance().convertToUI(event.location);
     switch (event.kind) {
@@ -130,9 +136,12 @@ void Session::dispatch(const InputEvent& event) {
         events.focusLost();
         break;
     case InputEvent::Kind::Background:
+        inBackground_ = true;
+        events.touchesCancelled(); // their ends will not come through
         app_.applicationDidEnterBackground();
         break;
     case InputEvent::Kind::Foreground:
+        inBackground_ = false;
         app_.applicationWillEnterForeground();
         break;
     }

@@ -60,6 +60,7 @@ class Session {
     const Scene* tracedScene_ = nullptr;
     PictureSource pictures_;
     StateProvider stateProvider_;
+    bool inBackground_ = false;
 };
 
 } // namespace engine

@@ -93,14 +93,10 @@ struct Bounds {
 };
 
 Bounds boundsOf(const PixelQuad& q, int width, int height) {
-    float minX = q.corners[0].x, maxX = minX, minY = q.corners[0].y, maxY = minY;
-    for (const Vec2& c : q.corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
+    Rect box = boundingBoxOf(q.corners);
     auto clampTo = [](float v, int hi) { return int(std::clamp(v, 0.0f, float(hi))); };
-    return {clampTo(std::floor(minY), height), clampTo(std::ceil(maxY), height),
-            clampTo(std::floor(minX), width), clampTo(std::ceil(maxX), width)};
+    return {clampTo(std::floor(box.getMinY()), height), clampTo(std::ceil(box.getMaxY()), height),
+            clampTo(std::floor(box.getMinX()), width), clampTo(std::ceil(box.getMaxX()), width)};
 }
 
 // Calls row(y, x0, x1) for every row of pixels y whose centres from x0 to x1 lie in the quad.

@@ -5,13 +5,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
 namespace {
-std::string& lastErrorText() {
-    thread_local std::string text;
-    return text;
+// A copy of the group with its objects and shapes moved into it.
+TMXObjectGroupInfo takeObjects(TMXObjectGroupInfo& group) {
+    std::vector<ValueMap> objects = std::exchange(group.objects, {});
+    std::vector<TMXObjectInfo> shapes = std::exchange(group.shapes, {});
+    TMXObjectGroupInfo taken = group; // the rest is small
+    taken.objects = std::move(objects);
+    taken.shapes = std::move(shapes);
+    return taken;
+}
+
+TMXTiledMap* failed(const std::string& name, const std::string& error) {
+    log("ERROR: TMX map \"%s\" not loaded: %s", name.c_str(), error.c_str());
+    return nullptr;
 }
 } // namespace
 
@@ -152,129 +164,104 @@ void TMXLayer::drawImage(Renderer& renderer, const AffineTransform& transform, C
 }
 
 void TMXLayer::drawTiles(Renderer& renderer, const AffineTransform& transform, Color4B color) {
+    lastDrawCount_ = 0;
+    std::optional<CellRange> cells = visibleCells(renderer.visibleRect(), transform);
+    if (!cells) return;
+    TextureQuad quad;
+    quad.color = color;
+    TilesetLookup lookup;
+    for (int row = cells->firstRow; row <= cells->lastRow; ++row)
+        for (int column = cells->firstColumn; column <= cells->lastColumn; ++column)
+            if (drawCell(renderer, transform, quad, lookup, row, column)) ++lastDrawCount_;
+}
+
+std::optional<TMXLayer::CellRange> TMXLayer::visibleCells(const Rect& visible,
+                                                          const AffineTransform& transform) const {
     const TMXLayerInfo& layer = info();
-    if (layer.width <= 0 || layer.height <= 0) return;
+    if (layer.width <= 0 || layer.height <= 0) return std::nullopt;
     const float tw = float(map_->tileWidth), th = float(map_->tileHeight);
     const int rows = map_->height;
-
-    // The visible rectangle in this layer's space: the box around its four corners.
     float det = transform.a * transform.d - transform.b * transform.c;
-    if (det == 0 || !std::isfinite(det)) return;
-    AffineTransform inverse = transform.inverse();
-    Rect vis = renderer.visibleRect();
-    Vec2 corners[4] = {inverse.apply(Vec2(vis.getMinX(), vis.getMinY())),
-                       inverse.apply(Vec2(vis.getMaxX(), vis.getMinY())),
-                       inverse.apply(Vec2(vis.getMinX(), vis.getMaxY())),
-                       inverse.apply(Vec2(vis.getMaxX(), vis.getMaxY()))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    // Tiles larger than a cell reach up and right of it (and tile offsets anywhere).
-    minX -= reachX_;
-    minY -= reachY_;
-    maxX += reachX_;
-    maxY += reachY_;
+    if (det == 0 || !std::isfinite(det)) return std::nullopt;
+    // The visible rectangle in this layer's space; tiles larger than a cell reach up and right
+    // of it (and tile offsets anywhere).
+    Rect box = boundingBoxOf(visible, transform.inverse());
+    float minX = box.getMinX() - reachX_, maxX = box.getMaxX() + reachX_;
+    float minY = box.getMinY() - reachY_, maxY = box.getMaxY() + reachY_;
     if (!(maxX >= 0 && maxY >= 0 && std::isfinite(minX) && std::isfinite(minY) &&
           std::isfinite(maxX) && std::isfinite(maxY)))
-        return;
-    auto clampIndex = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
-    int c0 = clampIndex(std::floor(double(minX) / tw), layer.width - 1);
-    int c1 = clampIndex(std::floor(double(maxX) / tw), layer.width - 1);
+        return std::nullopt;
     // node y of row r is (rows - 1 - r) * th
-    int r0 = clampIndex(double(rows - 1) - std::floor(double(maxY) / th), layer.height - 1);
-    int r1 = clampIndex(double(rows - 1) - std::floor(double(minY) / th), layer.height - 1);
     if (double(minX) / tw >= layer.width ||
         double(rows) - 1 - std::floor(double(maxY) / th) >= layer.height ||
         double(rows - 1) - std::floor(double(minY) / th) < 0)
-        return;
+        return std::nullopt;
+    auto clampIndex = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    return CellRange{
+        clampIndex(std::floor(double(minX) / tw), layer.width - 1),
+        clampIndex(std::floor(double(maxX) / tw), layer.width - 1),
+        clampIndex(double(rows - 1) - std::floor(double(maxY) / th), layer.height - 1),
+        clampIndex(double(rows - 1) - std::floor(double(minY) / th), layer.height - 1)};
+}
 
-    TextureQuad q;
-    q.color = color;
-    const TilesetTextures* current = nullptr;
-    uint32_t currentFirst = 0, currentEnd = 0; // gid range of `current`
-    size_t drawn = 0;
-    for (int r = r0; r <= r1; ++r) {
-        const uint32_t* row = layer.gids.data() + size_t(r) * size_t(layer.width);
-        const float cellY = float(rows - 1 - r) * th;
-        for (int c = c0; c <= c1; ++c) {
-            uint32_t raw = row[c];
-            uint32_t gid = raw & tmx::GID_MASK;
-            if (gid == 0) continue;
-            if (!current || gid < currentFirst || gid >= currentEnd) {
-                current = texturesForGid(gid);
-                if (!current) continue;
-                currentFirst = current->tileset->firstGid;
-                size_t next = size_t(current - tilesets_.data()) + 1;
-                currentEnd =
-                    next < tilesets_.size() ? tilesets_[next].tileset->firstGid : 0xFFFFFFFFu;
-            }
-            const TMXTilesetInfo& ts = *current->tileset;
-            uint32_t local = gid - ts.firstGid;
-            float w, h;
-            if (!ts.isCollection()) {
-                if (!current->texture) continue;
-                q.texture = current->texture.get();
-                q.source = ts.sourceRect(local, current->columns);
-                w = float(ts.tileWidth);
-                h = float(ts.tileHeight);
-            } else {
-                auto it = current->tileTextures.find(int(local));
-                if (it == current->tileTextures.end()) continue;
-                const Texture* t = it->second.get();
-                q.texture = t;
-                q.source = Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
-                w = q.source.size.width;
-                h = q.source.size.height;
-            }
-            TMXTileQuadFlags f = tmxQuadFlags(raw);
-            q.rotated = f.rotated;
-            q.flipX = f.flipX;
-            q.flipY = f.flipY;
-            q.quad = Rect(float(c) * tw + ts.tileOffset.x, cellY - ts.tileOffset.y, w, h);
-            renderer.drawTexture(q, transform);
-            ++drawn;
-        }
+const TMXLayer::TilesetTextures* TMXLayer::texturesFor(uint32_t gid, TilesetLookup& lookup) const {
+    if (lookup.current && gid >= lookup.firstGid && gid < lookup.endGid) return lookup.current;
+    lookup.current = texturesForGid(gid);
+    if (!lookup.current) return nullptr;
+    lookup.firstGid = lookup.current->tileset->firstGid;
+    size_t next = size_t(lookup.current - tilesets_.data()) + 1;
+    lookup.endGid = next < tilesets_.size() ? tilesets_[next].tileset->firstGid : 0xFFFFFFFFu;
+    return lookup.current;
+}
+
+bool TMXLayer::drawCell(Renderer& renderer, const AffineTransform& transform, TextureQuad& q,
+                        TilesetLookup& lookup, int row, int column) const {
+    const TMXLayerInfo& layer = info();
+    uint32_t raw = layer.gids[size_t(row) * size_t(layer.width) + size_t(column)];
+    uint32_t gid = raw & tmx::GID_MASK;
+    if (gid == 0) return false;
+    const TilesetTextures* textures = texturesFor(gid, lookup);
+    if (!textures) return false;
+    const TMXTilesetInfo& ts = *textures->tileset;
+    uint32_t local = gid - ts.firstGid;
+    if (!ts.isCollection()) {
+        if (!textures->texture) return false;
+        q.texture = textures->texture.get();
+        q.source = ts.sourceRect(local, textures->columns);
+    } else {
+        auto it = textures->tileTextures.find(int(local));
+        if (it == textures->tileTextures.end()) return false;
+        const Texture* t = it->second.get();
+        q.texture = t;
+        q.source = Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()));
     }
-    lastDrawCount_ = drawn;
+    Size size = ts.isCollection() ? q.source.size : Size(float(ts.tileWidth), float(ts.tileHeight));
+    TMXTileQuadFlags f = tmxQuadFlags(raw);
+    q.rotated = f.rotated;
+    q.flipX = f.flipX;
+    q.flipY = f.flipY;
+    float cellX = float(column) * float(map_->tileWidth);
+    float cellY = float(map_->height - 1 - row) * float(map_->tileHeight);
+    q.quad = Rect(Vec2(cellX + ts.tileOffset.x, cellY - ts.tileOffset.y), size);
+    renderer.drawTexture(q, transform);
+    return true;
 }
 
 // --------------------------------------------------------------------------------- TMXTiledMap
 
-const std::string& TMXTiledMap::lastError() {
-    return lastErrorText();
-}
-
 TMXTiledMap* TMXTiledMap::create(const std::string& file) {
-    return create(file, nullptr);
+    TMXMapInfo info;
+    std::string error;
+    if (parseTMXFile(file, info, error)) return createWithMapInfo(std::move(info));
+    return failed(file, error);
 }
 
-TMXTiledMap* TMXTiledMap::create(const std::string& file, std::string* error) {
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::string& resourcePath) {
     TMXMapInfo info;
-    std::string text;
-    if (!parseTMXFile(file, info, text)) {
-        log("ERROR: TMX map \"%s\" not loaded: %s", file.c_str(), text.c_str());
-        lastErrorText() = text;
-        if (error) *error = text;
-        return nullptr;
-    }
-    if (error) error->clear();
-    return createWithMapInfo(std::move(info));
-}
-
-TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::string& resourcePath,
-                                        std::string* error) {
-    TMXMapInfo info;
-    std::string text;
-    if (!parseTMX(xml, resourcePath, defaultTMXFileLoader(), info, text)) {
-        log("ERROR: TMX map \"%s\" not loaded: %s", resourcePath.c_str(), text.c_str());
-        lastErrorText() = text;
-        if (error) *error = text;
-        return nullptr;
-    }
-    if (error) error->clear();
-    return createWithMapInfo(std::move(info));
+    std::string error;
+    if (parseTMX(xml, resourcePath, defaultTMXFileLoader(), info, error))
+        return createWithMapInfo(std::move(info));
+    return failed(resourcePath, error);
 }
 
 TMXTiledMap* TMXTiledMap::createWithMapInfo(TMXMapInfo info) {
@@ -285,7 +272,7 @@ bool TMXTiledMap::init(TMXMapInfo info) {
     auto shared = std::make_shared<TMXMapInfo>(std::move(info));
     // the groups' objects move into their nodes; the map info keeps the rest
     for (TMXObjectGroupInfo& g : shared->objectGroups)
-        objectGroups_.pushBack(TMXObjectGroup::create(g));
+        objectGroups_.pushBack(TMXObjectGroup::create(takeObjects(g)));
     info_ = shared;
     setContentSize(Size(float(info_->pixelWidth()), float(info_->pixelHeight())));
     for (size_t i = 0; i < info_->layers.size(); ++i) {

@@ -13,13 +13,16 @@
 #include "engine/core/Texture.h"
 #include "engine/tmx/TMXMapInfo.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class Renderer;
+struct TextureQuad;
 
 // One object group: its name, its own properties and its objects.
 class TMXObjectGroup : public Ref {
@@ -90,7 +93,22 @@ class TMXLayer : public Node {
         int columns = 1;
         std::map<int, RefPtr<Texture>> tileTextures; // image collections
     };
+    // Columns and rows (inclusive) of the cells whose tiles may show.
+    struct CellRange {
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    // The tileset of the last cell drawn, and its gid range, for the next cell.
+    struct TilesetLookup {
+        const TilesetTextures* current = nullptr;
+        uint32_t firstGid = 0, endGid = 0;
+    };
     void drawTiles(Renderer& renderer, const AffineTransform& transform, Color4B color);
+    std::optional<CellRange> visibleCells(const Rect& visible,
+                                          const AffineTransform& transform) const;
+    const TilesetTextures* texturesFor(uint32_t gid, TilesetLookup& lookup) const;
+    // Draws the tile of one cell; false when it has none to show.
+    bool drawCell(Renderer& renderer, const AffineTransform& transform, TextureQuad& quad,
+                  TilesetLookup& lookup, int row, int column) const;
     void drawImage(Renderer& renderer, const AffineTransform& transform, Color4B color);
     const TilesetTextures* texturesForGid(uint32_t gid) const;
 
@@ -105,15 +123,13 @@ class TMXLayer : public Node {
 class TMXTiledMap : public Node {
   public:
     // Reads the map file (resolved through FileUtils). nullptr on failure, with the error
-    // logged; the text (naming the file, the layer and the problem) is kept for lastError().
+    // (naming the file, the layer and the problem) logged; a caller that needs its text calls
+    // parseTMXFile.
     static TMXTiledMap* create(const std::string& file);
-    static TMXTiledMap* create(const std::string& file, std::string* error);
     // A map from its XML text; `resourcePath` names it and is the base of relative paths.
-    static TMXTiledMap* createWithXML(const std::string& xml, const std::string& resourcePath,
-                                      std::string* error = nullptr);
+    // Fails as create does (parseTMX gives the text).
+    static TMXTiledMap* createWithXML(const std::string& xml, const std::string& resourcePath);
     static TMXTiledMap* createWithMapInfo(TMXMapInfo info);
-    // The error of the last create that failed on this thread.
-    static const std::string& lastError();
 
     using Node::init;
     bool init(TMXMapInfo info);
@@ -132,6 +148,7 @@ class TMXTiledMap : public Node {
     const Value& getProperty(const std::string& name) const {
         return valueAt(info_->properties, name);
     }
+    // The map as read, except the objects, which moved into getObjectGroups().
     const TMXMapInfo& getMapInfo() const { return *info_; }
 
   private:

@@ -337,7 +337,7 @@ TEST(Sheets, ParseAndTexturesHoldEveryFrame) {
     }
 }
 
-TEST(Sheets, AnimationFramesOfPart12Exist) {
+TEST(Sheets, EveryAnimationHasAllItsFramesAndLoadingHasItsOwnSheet) {
     const Assets& a = assets();
     std::vector<Anim> all = kAnimations;
     all.push_back(kLoading);
@@ -359,7 +359,7 @@ TEST(Sheets, MonsterPicturesExist) {
     EXPECT_TRUE(a.has("snailShell.png"));
 }
 
-TEST(Sheets, FramesNamedByThePartsExist) {
+TEST(Sheets, EveryFrameTheGameNamesExists) {
     const Assets& a = assets();
     for (const std::string& f : kNamedFrames) EXPECT_TRUE(a.has(f)) << f;
 }

@@ -3,7 +3,11 @@
 #include "engine/core/ActionsComposite.h"
 #include "engine/core/ActionsInstant.h"
 #include "engine/core/ActionsInterval.h"
+#include "engine/core/Animate.h"
+#include "engine/core/AnimationCache.h"
 #include "engine/core/Follow.h"
+#include "engine/core/Sprite.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -99,6 +103,40 @@ TEST_F(Actions, NodeRemovedByACallOfItsOwnActionIsSafe) {
     runFrames(3);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
     EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+}
+
+// A restart from a dialog: a call removes the map (which runs its camera follow) and puts the
+// ghost it held on a new map, all inside one action pass.
+TEST_F(Actions, MapRemovedByACallLetsGoOfItsChildrenAtOnce) {
+    RefPtr<Node> ghost = Node::create();
+    Node* oldMap = Node::create();
+    oldMap->addChild(ghost.get());
+    oldMap->runAction(Follow::create(ghost.get()));
+    scene->addChild(oldMap);
+    Node* newMap = Node::create();
+    scene->runAction(CallFunc::create([&] {
+        oldMap->removeFromParent();
+        EXPECT_EQ(ghost->getParent(), nullptr);
+        newMap->addChild(ghost.get());
+        scene->addChild(newMap);
+    }));
+    runFrames(3);
+    EXPECT_EQ(ghost->getParent(), newMap);
+    EXPECT_EQ(newMap->getChildren(), std::vector<Node*>{ghost.get()});
+    EXPECT_EQ(scene->getChildren(), std::vector<Node*>{newMap});
+}
+
+TEST_F(Actions, MissingAnimationIsLoggedOnceByNameAndRunsNothing) {
+    LogCapture log;
+    Sprite* coin = Sprite::create();
+    scene->addChild(coin);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(
+            coin->runAction(Animate::create(AnimationCache::instance().getAnimation("coin-spin"))),
+            nullptr);
+    runFrames(2);
+    EXPECT_EQ(coin->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"ERROR: no animation is named \"coin-spin\""});
 }
 
 TEST_F(Actions, PausedNodeKeepsItsActionsUntilResumed) {

@@ -61,6 +61,25 @@ TEST_F(Input, MenuTakesATouchThatBeginsOnItsButton) {
     EXPECT_EQ(layer->began + layer->ended, 0);
 }
 
+TEST_F(Input, PausedNodesHearNoTouchesUntilResumed) {
+    layer->pause();
+    menu->pause();
+    for (Vec2 at : {view(200, 100), view(600, 400)}) {
+        input.touchBegan(1, at);
+        input.touchEnded(1, at);
+    }
+    EXPECT_EQ(layer->began + layer->ended, 0);
+    EXPECT_TRUE(taps.empty());
+    layer->resume();
+    menu->resume();
+    for (Vec2 at : {view(200, 100), view(600, 400)}) {
+        input.touchBegan(1, at);
+        input.touchEnded(1, at);
+    }
+    EXPECT_EQ(layer->began, 1);
+    EXPECT_EQ(taps, std::vector<Ref*>{button});
+}
+
 TEST_F(Input, TouchElsewhereReachesTheLayer) {
     input.touchBegan(1, view(500, 300));
     input.touchEnded(1, view(200, 100)); // ending over the button is no tap

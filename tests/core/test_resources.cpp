@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace engine;
 
 class MissingPictures : public ::testing::Test {
@@ -38,4 +41,30 @@ TEST_F(MissingPictures, UnknownFrameNameGivesAVisiblePlaceholderSprite) {
     EXPECT_GT(sprite->getContentSize().width, 0);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("noSuchFrame.png"), std::string::npos);
+}
+
+// A file of the same name in the working directory, or in a later root, loses to the first
+// root that holds it; one only in the working directory is not found at all.
+TEST(ResourceSearch, RootsInOrderAndNeverTheWorkingDirectory) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::path(::testing::TempDir()) / "resource_search";
+    fs::remove_all(base);
+    for (const char* dir : {"cwd/res/config", "first/res/config", "shipped/res/config"})
+        fs::create_directories(base / dir);
+    for (const char* file :
+         {"cwd/res/config/links.cfg", "cwd/logo.png", "first/res/config/links.cfg",
+          "shipped/res/config/links.cfg", "shipped/logo.png"})
+        std::ofstream(base / file) << file;
+    fs::path before = fs::current_path();
+    fs::current_path(base / "cwd");
+    FileUtils::instance().setSearchRoots({(base / "first").string(), (base / "shipped").string()});
+    EXPECT_EQ(FileUtils::instance().readText("res/config/links.cfg"), "first/res/config/links.cfg");
+    EXPECT_EQ(FileUtils::instance().readText("config/links.cfg"), "first/res/config/links.cfg");
+    EXPECT_EQ(FileUtils::instance().readText("logo.png"), "shipped/logo.png");
+    FileUtils::instance().setSearchRoots({(base / "first").string()});
+    EXPECT_EQ(FileUtils::instance().fullPathForName("logo.png"), "");
+    EXPECT_EQ(FileUtils::instance().fullPathForName((base / "cwd/logo.png").string()),
+              (base / "cwd/logo.png").string()); // absolute names are taken as they are
+    fs::current_path(before);
+    FileUtils::instance().setSearchRoots({});
 }

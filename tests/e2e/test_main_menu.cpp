@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 using engine::Color4B;
@@ -116,6 +117,30 @@ TEST(MainMenu, BackKeyEndsTheGame) {
     EXPECT_EQ(game.logs().back(), "LEVELSCENE BACK TO MAIN MENU");
     EXPECT_EQ(game.trace().back().kind, "exit");
     EXPECT_LT(game.trace().back().frame, menuShown + 60);
+}
+
+// The trace of a fixed replay is pinned: a change in what the menu does, or when, shows here
+// even when it shifts every run alike. A deliberate change updates the number in a commit that
+// says why.
+TEST(MainMenu, FixedReplayEndsWithTheStoredTraceHash) {
+    constexpr uint64_t stored = 5022739490158312299u;
+    MenuLayout layout;
+    GameRun game;
+    game.tap(menuShown, layout.next());
+    game.tap(menuShown + 10, layout.previous());
+    game.tap(menuShown + 20, layout.sound());
+    game.tap(menuShown + 30, layout.slot(1));
+    game.addEvent(std::to_string(menuShown + 40) + " background");
+    game.tap(menuShown + 42, layout.sound());
+    game.addEvent(std::to_string(menuShown + 50) + " foreground");
+    game.tap(menuShown + 60, layout.sound());
+    ASSERT_EQ(game.run(menuShown + 80), 0);
+    uint64_t hash = 14695981039346656037u;
+    for (const TraceLine& line : game.trace())
+        for (const std::string& part : {std::to_string(line.frame), line.kind, line.value})
+            for (char c : part + '\n')
+                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    EXPECT_EQ(hash, stored) << "the replay now ends with hash " << hash << "u";
 }
 
 TEST(MainMenu, SavedLevelAndRatingShowOnTheirPage) {

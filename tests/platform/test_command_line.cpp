@@ -18,11 +18,12 @@ TEST(CommandLine, EveryOptionReachesTheRunOptions) {
                "out.replay",      "--screenshot",   "last.png", "--screenshot-at", "10:a.png",
                "--screenshot-at", "20:dir/b:c.png", "--trace",  "t.jsonl",         "--save",
                "p.sqlite",        "--res",          "mods",     "--res",           "more",
-               "--mute"});
+               "--mute",          "--show-bodies"});
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     const RunOptions& o = line.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.showBodies);
     EXPECT_EQ(o.width, 1024);
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.startLevel, 7);

@@ -5,6 +5,8 @@
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -323,5 +325,48 @@ TEST_P(ScenePicture, SceneUnitsScaleWithTheViewHeight) {
         EXPECT_EQ(colourAt({90, 110}), background);
         EXPECT_EQ(colourAt({110, 210}), background);
         EXPECT_EQ(colourAt({visible.width - 2, 470}), background) << "the right edge is covered";
+    }
+}
+
+// Each body's outline in the colour of its type, placed by the map node that holds the bodies;
+// nothing of it without the option.
+TEST_P(ScenePicture, BodyOverlayOutlinesEachBodyInTheColourOfItsType) {
+    auto& director = Director::instance();
+    Scene* world = PhysicsWorld::createScene();
+    world->getPhysicsWorld()->setGravity({0, 0});
+    world->addChild(LayerColor::create(background.opaque()));
+    Node* map = Node::create();
+    map->setPosition(100, 0);
+    world->addChild(map);
+    auto box = [map](Vec2 centre, Size size, bool dynamic) {
+        Node* node = Node::create();
+        node->setContentSize(size);
+        node->setAnchorPoint({0.5f, 0.5f});
+        node->setPosition(centre);
+        PhysicsBody* body = PhysicsBody::createBox(size);
+        body->setDynamic(dynamic);
+        node->setPhysicsBody(body);
+        map->addChild(node);
+        return node;
+    };
+    box({100, 100}, {100, 40}, false);                  // left edge at scene x 150
+    box({300, 100}, {100, 40}, true);                   // left edge at 350
+    Node* elevator = box({500, 100}, {100, 40}, false); // left edge at 550 once moved
+    director.replaceScene(world);
+    director.mainLoop();
+    elevator->setPosition(500, 101);
+    director.mainLoop();
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        director.setShowBodies(shown);
+        draw(GetParam());
+        Rgb staticBlue{51, 102, 255}, dynamicGreen{26, 230, 51}, kinematicOrange{255, 153, 0};
+        EXPECT_TRUE(colourAt({149.5f, 100}).near(shown ? staticBlue : background, 2))
+            << colourAt({149.5f, 100});
+        EXPECT_TRUE(colourAt({349.5f, 100}).near(shown ? dynamicGreen : background, 2))
+            << colourAt({349.5f, 100});
+        EXPECT_TRUE(colourAt({549.5f, 101}).near(shown ? kinematicOrange : background, 2))
+            << colourAt({549.5f, 101});
+        EXPECT_EQ(colourAt({200, 100}), background); // outlines only
     }
 }

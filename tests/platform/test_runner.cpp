@@ -9,6 +9,8 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TransitionFade.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Session.h"
 
 #include <SDL_image.h>
@@ -196,6 +198,27 @@ TEST_F(RunnerFixture, FramesKeepCountingInTheBackground) {
     EXPECT_EQ(lines(options.traceFile), expected);
 }
 
+TEST_F(RunnerFixture, NoTouchReachesTheSceneInTheBackground) {
+    app.firstScene = [] { return menuScene(false); };
+    options.frames = 8;
+    // The touch in progress is cancelled (a layer hears that as its end); the next one with
+    // its id is a new touch.
+    options.replayFile = write("away.replay", "1 touch-begin 1 600 300\n2 background\n"
+                                              "3 touch-end 1 600 300\n3 touch-begin 2 600 300\n"
+                                              "4 foreground\n5 touch-begin 1 600 300\n"
+                                              "6 touch-end 1 600 300\n");
+    options.traceFile = path("trace.jsonl");
+    ASSERT_EQ(run(), 0);
+    std::vector<std::string> heard;
+    for (const std::string& line : lines(options.traceFile))
+        if (line.find("BEGAN") != line.npos || line.find("ENDED") != line.npos)
+            heard.push_back(line);
+    EXPECT_EQ(heard, (std::vector<std::string>{R"({"frame":1,"log":"BEGAN 1 600.0 300.0"})",
+                                               R"({"frame":2,"log":"ENDED 1 600.0 300.0"})",
+                                               R"({"frame":5,"log":"BEGAN 1 600.0 300.0"})",
+                                               R"({"frame":6,"log":"ENDED 1 600.0 300.0"})"}));
+}
+
 TEST_F(RunnerFixture, RunEndsWithTheApplication) {
     app.firstScene = [] {
         Scene* scene = Scene::create();
@@ -292,6 +315,54 @@ TEST_F(RunnerFixture, ScreenshotsShowTheFrameTheyNameAtTheAskedSize) {
         EXPECT_EQ(colour(shot.boxLeft + 94, 50), 0x0000ff);
         EXPECT_EQ(colour(shot.boxLeft + 106, 50), 0xff0000);
         EXPECT_EQ(colour(shot.boxLeft + 50, 110), 0xff0000);
+        SDL_FreeSurface(png);
+    }
+}
+
+namespace {
+// Terrain of grey blocks on a map node, a ball resting on it.
+Scene* bodiesScene() {
+    Scene* scene = PhysicsWorld::createScene();
+    scene->getPhysicsWorld()->setGravity({0, -500});
+    scene->addChild(LayerColor::create(Color4B(40, 40, 40, 255)));
+    Node* map = Node::create();
+    scene->addChild(map);
+    auto block = [map](Vec2 origin, Size size) {
+        LayerColor* node = LayerColor::create(Color4B(128, 128, 128, 255), size.width, size.height);
+        node->setPosition(origin);
+        PhysicsBody* body = PhysicsBody::createBox(size);
+        body->setDynamic(false);
+        node->setPhysicsBody(body);
+        map->addChild(node);
+    };
+    block({0, 0}, {800, 40});
+    block({300, 40}, {200, 40});
+    Node* ball = Node::create();
+    ball->setPosition(400, 200);
+    ball->setPhysicsBody(PhysicsBody::createCircle(20));
+    map->addChild(ball);
+    return scene;
+}
+} // namespace
+
+TEST_F(RunnerFixture, ShowBodiesOutlinesThemInScreenshots) {
+    app.firstScene = bodiesScene;
+    options.frames = 60;
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        options.showBodies = shown;
+        options.screenshotFile = path(shown ? "shown.png" : "hidden.png");
+        ASSERT_EQ(run(), 0);
+        SDL_Surface* loaded = IMG_Load(options.screenshotFile.c_str());
+        ASSERT_TRUE(loaded);
+        SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        auto colour = [png](int x, int y) { // scene units at 800 x 480, y up
+            auto* p = static_cast<uint8_t*>(png->pixels) + (479 - y) * png->pitch + x * 4;
+            return (p[0] << 16) | (p[1] << 8) | p[2];
+        };
+        EXPECT_EQ(colour(300, 60), shown ? 0x3366ff : 0x808080); // left side of the step
+        EXPECT_EQ(colour(400, 60), 0x808080);
         SDL_FreeSurface(png);
     }
 }

@@ -296,19 +296,15 @@ TEST(TMXErrors, CreateReturnsNullAndLogsTheError) {
     std::vector<std::string> lines;
     setLogToStderr(false);
     setLogSink([&](const std::string& line) { lines.push_back(line); });
-    std::string error;
-    EXPECT_EQ(TMXTiledMap::create("res/maps/map999.tmx", &error), nullptr);
+    EXPECT_EQ(TMXTiledMap::create("res/maps/map999.tmx"), nullptr);
     EXPECT_EQ(TMXTiledMap::createWithXML(mapWith(layer(R"(<data encoding="csv">1,999,3,4</data>)")),
                                          "mem/bad.tmx"),
               nullptr);
     setLogSink({});
     setLogToStderr(true);
-    EXPECT_NE(error.find("map999.tmx"), std::string::npos);
-    EXPECT_NE(TMXTiledMap::lastError().find("mem/bad.tmx: Invalid tile: 999"), std::string::npos)
-        << TMXTiledMap::lastError();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("map999.tmx"), std::string::npos);
-    EXPECT_NE(lines[1].find("Invalid tile: 999"), std::string::npos);
+    EXPECT_NE(lines[0].find("map999.tmx: file not found"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("mem/bad.tmx: Invalid tile: 999"), std::string::npos) << lines[1];
 }
 
 TEST(TMXErrors, TemplateCopiesAreBounded) {

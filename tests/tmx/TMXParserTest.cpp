@@ -173,7 +173,7 @@ TEST(TMXParser, ObjectCoordinatesFollowTheGameConvention) {
     EXPECT_EQ(valueAt(key, "x").asInt(), 48);
 }
 
-TEST(TMXParser, SpecExampleRectangleInA640HighMap) {
+TEST(TMXParser, RectangleYIsMeasuredUpFromTheMapBottomAndAbsentKeysReadEmpty) {
     std::string xml =
         R"(<map orientation="orthogonal" width="100" height="20" tilewidth="32" tileheight="32">
       <objectgroup name="collision"><object id="1" x="64" y="100" width="128" height="32"/></objectgroup></map>)";

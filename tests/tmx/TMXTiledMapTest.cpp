@@ -24,9 +24,8 @@ const bool poolDrainerRegistered = [] {
 
 // Holds a map for the test's duration (create functions return autoreleased objects).
 RefPtr<TMXTiledMap> loadMap(const std::string& name) {
-    std::string error;
-    TMXTiledMap* map = TMXTiledMap::create(fixture(name), &error);
-    EXPECT_NE(map, nullptr) << error;
+    TMXTiledMap* map = TMXTiledMap::create(fixture(name));
+    EXPECT_NE(map, nullptr) << name;
     return RefPtr<TMXTiledMap>(map);
 }
 
@@ -98,6 +97,12 @@ TEST(TMXTiledMap, ObjectGroups) {
     EXPECT_EQ(map->getObjectGroups().size(), 7u);
     EXPECT_EQ(map->getObjectGroup("item")->getPositionOffset(), Vec2(2, -3));
     EXPECT_EQ(map->getObjectGroup("coin")->getObjectInfos().size(), 2u);
+    // Moved, not copied: the map's own record of the group keeps only its header.
+    const TMXObjectGroupInfo* record = map->getMapInfo().objectGroup("drash");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->objects.empty());
+    EXPECT_TRUE(record->shapes.empty());
+    EXPECT_EQ(record->properties.size(), 4u);
 }
 
 TEST(TMXTiledMap, DrawsEachTileWithItsSourceRectAndFlips) {
@@ -212,11 +217,10 @@ TEST(TMXTiledMap, CreateWithXMLAndAnInfiniteMap) {
     RecordingRenderer r;
     map->visit(r, AffineTransform(), 255, Color3B::WHITE);
     EXPECT_EQ(r.draws.size(), 32u);
-    std::string error;
     RefPtr<TMXTiledMap> small(TMXTiledMap::createWithXML(
         R"(<map orientation="orthogonal" width="3" height="2" tilewidth="8" tileheight="8"><objectgroup name="g"/></map>)",
-        "mem/small.tmx", &error));
-    ASSERT_TRUE(small) << error;
+        "mem/small.tmx"));
+    ASSERT_TRUE(small);
     EXPECT_EQ(small->getContentSize(), Size(24, 16));
     EXPECT_NE(small->getObjectGroup("g"), nullptr);
 }

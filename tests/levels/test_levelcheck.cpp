@@ -1,0 +1,198 @@
+// The level checker on a small good map (tests/levels/fixtures/small.tmx, compiled by
+// tools/levels/levelc from small.lvl beside it) and on copies of it with one fault each.
+#include "tools/levels/LevelCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = NIMBOLARK_SOURCE_DIR;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string& fixture() {
+    static const std::string xml = readFile(kRoot / "tests/levels/fixtures/small.tmx");
+    return xml;
+}
+
+const levels::FrameSizes& frames() {
+    static const levels::FrameSizes f = [] {
+        levels::FrameSizes out;
+        std::string error;
+        std::vector<std::string> sheets;
+        for (const char* s : {"objects", "texture", "effects", "loading"})
+            sheets.push_back((kRoot / "res/texture" / (std::string(s) + ".plist")).string());
+        EXPECT_TRUE(levels::loadFrameSizes(sheets, out, error)) << error;
+        return out;
+    }();
+    return f;
+}
+
+std::vector<std::string> check(const std::string& xml) {
+    engine::TMXMapInfo info;
+    std::string error;
+    auto noFiles = [](const std::string&) { return std::optional<std::string>(); };
+    EXPECT_TRUE(engine::parseTMX(xml, "small.tmx", noFiles, info, error)) << error;
+    auto backgroundExists = [](const std::string& name) {
+        return fs::exists(kRoot / "res/bg" / name);
+    };
+    return levels::checkLevel(info, "small.tmx", frames(), backgroundExists);
+}
+
+// The text of object `id` (from "<object id=" to its end).
+std::pair<size_t, size_t> objectSpan(const std::string& xml, int id) {
+    size_t begin = xml.find("<object id=\"" + std::to_string(id) + "\"");
+    EXPECT_NE(begin, std::string::npos) << "no object " << id;
+    size_t selfClose = xml.find("/>", begin), open = xml.find('>', begin);
+    size_t end = open < selfClose ? xml.find("</object>", begin) + 9 : selfClose + 2;
+    return {begin, end};
+}
+
+std::string replaced(std::string xml, const std::string& from, const std::string& to) {
+    size_t at = xml.find(from);
+    EXPECT_NE(at, std::string::npos) << "fixture has no \"" << from << "\"";
+    if (at != std::string::npos) xml.replace(at, from.size(), to);
+    return xml;
+}
+
+// Replaces `from` by `to` inside object `id`.
+std::string inObject(const std::string& xml, int id, const std::string& from,
+                     const std::string& to) {
+    auto [b, e] = objectSpan(xml, id);
+    return xml.substr(0, b) + replaced(xml.substr(b, e - b), from, to) + xml.substr(e);
+}
+
+std::string without(const std::string& xml, int id) {
+    auto [b, e] = objectSpan(xml, id);
+    return xml.substr(0, b) + xml.substr(e);
+}
+
+std::string duplicated(const std::string& xml, int id) {
+    auto [b, e] = objectSpan(xml, id);
+    return xml.substr(0, e) + "\n" + xml.substr(b, e - b) + xml.substr(e);
+}
+
+struct Fault {
+    const char* name;
+    std::function<std::string(const std::string&)> make;
+    std::vector<std::string> expected; // each must be part of some reported line
+};
+
+// Object ids of the fixture (see small.tmx).
+constexpr int kPlanks = 1, kGround = 4, kLava = 11, kBridgeCatch = 13, kStart = 18, kKey = 20,
+              kChest = 21;
+
+const std::vector<Fault> kFaults = {
+    {"missing group",
+     [](auto& x) { return replaced(x, "name=\"elevators\"", "name=\"lifts\""); },
+     {"missing object group 'elevators'"}},
+    {"missing colour",
+     [](auto& x) { return replaced(x, "<property name=\"r\" type=\"int\" value=\"40\"/>", ""); },
+     {"drash: missing group property 'r'"}},
+    {"unknown background",
+     [](auto& x) { return replaced(x, "value=\"bgCave.png\"", "value=\"bgMoon.png\""); },
+     {"unknown background 'bgMoon.png'"}},
+    {"unknown monster",
+     [](auto& x) { return replaced(x, "value=\"snail\"", "value=\"snale\""); },
+     {"obstacles object 29 'snail' at (192, 256): unknown monster 'snale'"}},
+    {"unknown brick type",
+     [](auto& x) { return replaced(x, "value=\"CanBreak\"", "value=\"Canbreak\""); },
+     {"unknown brick type 'Canbreak'"}},
+    {"unknown gift",
+     [](auto& x) { return replaced(x, "value=\"magnet\"", "value=\"magnit\""); },
+     {"unknown gift 'magnit'"}},
+    {"unknown frame",
+     [](auto& x) {
+         return replaced(x, "value=\"elevatorWood.png\"", "value=\"elevatorGold.png\"");
+     },
+     {"unknown elevator frame 'elevatorGold.png'"}},
+    {"unknown item code",
+     [](auto& x) { return inObject(x, kChest, "value=\"2\"", "value=\"7\""); },
+     {"item object 21 'chest' at (340, 256): unknown item code '7'",
+      "2 golden chests, need at least three"}},
+    {"too few keys", [](auto& x) { return without(x, kKey); }, {"2 keys for 3 chests"}},
+    {"two starts",
+     [](auto& x) { return duplicated(x, kStart); },
+     {"2 start objects (type 3), need exactly one"}},
+    {"no start", [](auto& x) { return without(x, kStart); }, {"0 start objects"}},
+    {"outside the map",
+     [](auto& x) { return inObject(x, kStart, "x=\"87\"", "x=\"-40\""); },
+     {"item object 18 'start' at (-40, 186): lies outside the map"}},
+    {"lava drawn, solid collision",
+     [](auto& x) { return inObject(x, kLava, "value=\"deadly\"", "value=\"border\""); },
+     {"tile at column 30, row 9 (x 960, y 288) is drawn deadly but its collision is solid"}},
+    {"pit without catch",
+     [](auto& x) { return without(x, kBridgeCatch); },
+     {"pit with no deadly catch at x 1280 to 1504 (columns 40-46)",
+      "is drawn deadly but its collision is nothing"}},
+    {"planks made solid",
+     [](auto& x) { return inObject(x, kPlanks, "value=\"cross\"", "value=\"border\""); },
+     {"column 21, row 4 (x 672, y 128) is drawn one-way but its collision is solid"}},
+    {"ground split in two",
+     [](auto& x) {
+         std::string split = inObject(x, kGround, "width=\"672\"", "width=\"320\"");
+         return replaced(
+             split, "<object id=\"5\"",
+             "<object id=\"99\" type=\"border\" x=\"320\" y=\"256\" width=\"352\" height=\"64\">"
+             "<properties><property name=\"meta\" value=\"border\"/></properties></object>\n"
+             "<object id=\"5\"");
+     },
+     {"collision object 4 at (0, 256): should be one rectangle with collision object 99 at (320, "
+      "256)"}},
+    {"ground overlapping the lava",
+     [](auto& x) { return inObject(x, kGround, "width=\"672\"", "width=\"704\""); },
+     {"collision object 12 at (672, 293): overlaps a solid rectangle",
+      "column 21, row 8 (x 672, y 256) is drawn nothing but its collision is solid"}},
+    {"rectangle off the tile columns",
+     [](auto& x) { return inObject(x, kGround, "width=\"672\"", "width=\"660\""); },
+     {"collision object 4 at (0, 256): is not on the tile columns"}},
+};
+
+void PrintTo(const Fault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class LevelCheckFault : public testing::TestWithParam<Fault> {};
+
+} // namespace
+
+TEST(LevelCheck, TheFixtureIsClean) {
+    for (const std::string& p : check(fixture()))
+        ADD_FAILURE() << p;
+}
+
+TEST_P(LevelCheckFault, IsReportedWithMapObjectAndPosition) {
+    const Fault& f = GetParam();
+    std::vector<std::string> problems = check(f.make(fixture()));
+    std::string all;
+    for (const std::string& p : problems)
+        all += p + "\n";
+    for (const std::string& want : f.expected) {
+        bool found = false;
+        for (const std::string& p : problems)
+            found = found || p.find(want) != std::string::npos;
+        EXPECT_TRUE(found) << "expected \"" << want << "\" in:\n" << all;
+    }
+    for (const std::string& p : problems)
+        EXPECT_EQ(p.rfind("small.tmx: ", 0), 0u) << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LevelCheckFault, testing::ValuesIn(kFaults),
+                         [](const testing::TestParamInfo<Fault>& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
