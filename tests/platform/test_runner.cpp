@@ -69,6 +69,7 @@ Scene* menuScene(bool fade) {
 
 TEST_F(RunnerFixture, ReplayedTouchesReachTheLayerAndTapTheMenuButton) {
     app.firstScene = [] { return menuScene(true); };
+    options.resourceDirs = {NIMBOLARK_SOURCE_DIR}; // the click sound
     options.width = 1000; // 1.25 pixels a unit, so view and scene units differ
     options.height = 600;
     options.frames = 10;
