@@ -87,6 +87,16 @@ bool Trace::open(const std::string& path) {
     return out_.is_open();
 }
 
+void Trace::setFrame(unsigned frame) {
+    if (frame != frame_ && out_.is_open()) out_.flush();
+    frame_ = frame;
+}
+
+void Trace::exit(int status) {
+    raw("exit", std::to_string(status));
+    if (out_.is_open()) out_.flush();
+}
+
 void Trace::raw(const char* key, const std::string& value) {
     if (out_.is_open()) out_ << "{\"frame\":" << frame_ << ",\"" << key << "\":" << value << "}\n";
 }
