@@ -1,8 +1,11 @@
 #pragma once
 // The game's window: a resizable, high-density-aware SDL window whose drawable size in pixels
 // is the view's frame size. F11 and Alt+Enter switch to the desktop resolution of the window's
-// display and back; minimising sends the app to the background.
+// display and back; minimising sends the app to the background. A frame that would show
+// what the last one showed is not drawn again, unless the window was exposed, resized or
+// restored meanwhile.
 #include "engine/core/View.h"
+#include "engine/platform/FrameRecording.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlRenderer.h"
 
@@ -24,8 +27,11 @@ class SdlWindow : public View {
     // Handles the pending events; input, and going to and coming back from the background,
     // reach `input`. False once the window is closed.
     bool pollEvents(const std::function<void(const InputEvent&)>& input);
-    // Draws the running scene and shows it (unless minimised).
-    void draw();
+    // Draws the running scene and shows it, unless minimised or it shows nothing new. True
+    // when a frame was shown.
+    bool draw();
+    // A frame is to be shown even if nothing in the scene changed.
+    bool needsRedraw() const { return redraw_; }
     void toggleFullscreen();
 
   private:
@@ -39,6 +45,8 @@ class SdlWindow : public View {
     std::unique_ptr<SdlRenderer> renderer_;
     SdlInput input_;
     bool background_ = false;
+    bool redraw_ = true;
+    FrameRecording shown_, next_;
 };
 
 } // namespace engine
