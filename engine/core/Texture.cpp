@@ -44,9 +44,21 @@ DecodedImage decodeImage(const std::string& path) {
     return image;
 }
 
+struct Texture::Decode {
+    std::string path;
+    DecodedImage image;
+};
+
+int Texture::runDecode(void* decode) {
+    auto* d = static_cast<Decode*>(decode);
+    d->image = decodeImage(d->path);
+    return 0;
+}
+
 Texture::~Texture() {
     if (destroyListener()) destroyListener()(this);
-    if (decoding_.valid()) SDL_FreeSurface(decoding_.get().surface);
+    if (decoder_) SDL_WaitThread(decoder_, nullptr);
+    if (decode_) SDL_FreeSurface(decode_->image.surface);
     SDL_FreeSurface(surface_);
 }
 
@@ -61,8 +73,11 @@ void Texture::take(SDL_Surface* surface) const {
 }
 
 const Texture& Texture::decoded() const {
-    if (!decoding_.valid()) return *this;
-    DecodedImage image = decoding_.get();
+    if (!decode_) return *this;
+    if (decoder_) SDL_WaitThread(decoder_, nullptr);
+    decoder_ = nullptr;
+    DecodedImage image = std::move(decode_->image);
+    decode_.reset();
     if (!image.surface) {
         log("ERROR: image \"%s\": %s", path_.c_str(), image.error.c_str());
         image.surface = checkerBoard();
@@ -103,13 +118,17 @@ Texture* Texture::createPlaceholder(std::string name) {
 }
 
 Texture* Texture::createFromFile(std::string name, std::string path, bool inBackground) {
-    // Set up on this thread: decoders on others then only read what it set.
-    if (inBackground) IMG_Init(IMG_INIT_PNG);
     auto* texture = new Texture();
-    texture->decoding_ =
-        std::async(inBackground ? std::launch::async : std::launch::deferred, decodeImage, path);
     texture->name_ = std::move(name);
-    texture->path_ = std::move(path);
+    texture->path_ = path;
+    texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), {}});
+    if (inBackground) {
+        // Set up on this thread: decoders on others then only read what it set. SDL's own
+        // threads, unlike others, free what SDL keeps for them when they end.
+        IMG_Init(IMG_INIT_PNG);
+        texture->decoder_ = SDL_CreateThread(runDecode, "decode", texture->decode_.get());
+    }
+    if (!texture->decoder_) runDecode(texture->decode_.get());
     texture->autorelease();
     return texture;
 }

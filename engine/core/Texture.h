@@ -7,11 +7,12 @@
 #include "engine/core/Types.h"
 
 #include <functional>
-#include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
+struct SDL_Thread;
 
 namespace engine {
 
@@ -30,7 +31,7 @@ class Texture : public Ref {
     // A small magenta and black checker board that stands in for a picture that failed to load.
     static Texture* createPlaceholder(std::string name);
     // The picture of the image file at `path`, decoded on another thread from now on when
-    // `inBackground`, else at the first look. A file that cannot be decoded is logged (at the
+    // `inBackground`, else here and now. A file that cannot be decoded is logged (at the
     // first look) and shows the placeholder.
     static Texture* createFromFile(std::string name, std::string path, bool inBackground);
 
@@ -52,11 +53,15 @@ class Texture : public Ref {
     const Texture& decoded() const;
     void take(SDL_Surface* surface) const;
 
+    struct Decode;
+    static int runDecode(void* decode);
+
     // Filled in when a decode finishes: the texture stands for the same picture throughout.
     mutable SDL_Surface* surface_ = nullptr;
     mutable int width_ = 0, height_ = 0;
     mutable bool placeholder_ = false;
-    mutable std::future<DecodedImage> decoding_;
+    mutable std::unique_ptr<Decode> decode_; // until its result is taken
+    mutable SDL_Thread* decoder_ = nullptr;  // when it runs on a thread of its own
     std::string name_;
     std::string path_; // the file it was read from, if any
 };

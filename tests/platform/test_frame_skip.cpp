@@ -26,6 +26,9 @@ class FrameSkip : public ::testing::Test {
     void SetUp() override {
         setLogToStderr(false);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Drawn in memory, without loading a GL driver.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Director& director = Director::instance();
         director.reset();
@@ -46,7 +49,9 @@ class FrameSkip : public ::testing::Test {
         Director::instance().reset();
         Director::instance().setOpenGLView(nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        for (const char* hint :
+             {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
+            SDL_ResetHint(hint);
         setLogToStderr(true);
     }
     // Frames shown over `steps` steps, one draw after each.
