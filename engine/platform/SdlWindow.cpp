@@ -30,10 +30,11 @@ bool isFullscreenKey(const SDL_KeyboardEvent& key) {
 }
 } // namespace
 
-SdlWindow* SdlWindow::create(const std::string& title, int width, int height, std::string& error) {
+SdlWindow* SdlWindow::create(const std::string& title, const WindowPlacement& placement,
+                             std::string& error) {
     auto* window = new SdlWindow();
-    window->init(title, Size(float(width), float(height)));
-    if (!window->open(title, width, height, error)) {
+    window->init(title, Size(float(placement.width), float(placement.height)));
+    if (!window->open(title, placement, error)) {
         delete window;
         return nullptr;
     }
@@ -46,11 +47,17 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
+                     std::string& error) {
     applyContextAttributes();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags);
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = placement.x.value_or(SDL_WINDOWPOS_CENTERED);
+    int y = placement.y.value_or(SDL_WINDOWPOS_CENTERED);
+    int width = placement.width, height = placement.height;
+    window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    windowed_ = placement;
+    windowed_.fullscreen = false;
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -59,6 +66,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, std::strin
     if (!renderer_) return false;
     log("window %dx%d, renderer %s", width, height, renderer_->name());
     updateFrameSize();
+    rememberWindowedPlace();
     return true;
 }
 
@@ -70,7 +78,23 @@ void SdlWindow::updateFrameSize() {
     if (Director::instance().getOpenGLView() == this) Director::instance().updateDesignResolution();
 }
 
+void SdlWindow::rememberWindowedPlace() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    int x = 0, y = 0;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    windowed_.x = x;
+    windowed_.y = y;
+}
+
+WindowPlacement SdlWindow::placement() const {
+    WindowPlacement now = windowed_;
+    now.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    return now;
+}
+
 void SdlWindow::toggleFullscreen() {
+    rememberWindowedPlace();
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateFrameSize();
@@ -111,7 +135,11 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
             return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
+            rememberWindowedPlace();
             redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            rememberWindowedPlace();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             loseFocus(input);

@@ -7,6 +7,7 @@
 // restored meanwhile.
 #include "engine/core/View.h"
 #include "engine/platform/FrameRecording.h"
+#include "engine/platform/RunOptions.h"
 #include "engine/platform/SdlControllers.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlRenderer.h"
@@ -21,8 +22,9 @@ namespace engine {
 
 class SdlWindow : public View {
   public:
-    // An autoreleased window of width x height pixels, or nullptr with `error` set.
-    static SdlWindow* create(const std::string& title, int width, int height, std::string& error);
+    // An autoreleased window placed as asked, or nullptr with `error` set.
+    static SdlWindow* create(const std::string& title, const WindowPlacement& placement,
+                             std::string& error);
     ~SdlWindow() override;
 
     SdlRenderer& renderer() { return *renderer_; }
@@ -35,9 +37,12 @@ class SdlWindow : public View {
     // A frame is to be shown even if nothing in the scene changed.
     bool needsRedraw() const { return redraw_; }
     void toggleFullscreen();
+    // Where the window stands now; in full screen, the size and place it returns to.
+    WindowPlacement placement() const;
 
   private:
-    bool open(const std::string& title, int width, int height, std::string& error);
+    bool open(const std::string& title, const WindowPlacement& placement, std::string& error);
+    void rememberWindowedPlace();
     bool handleWindowEvent(const SDL_Event& event,
                            const std::function<void(const InputEvent&)>& input);
     void setBackground(bool background, const std::function<void(const InputEvent&)>& input);
@@ -51,6 +56,7 @@ class SdlWindow : public View {
     bool background_ = false;
     bool redraw_ = true;
     FrameRecording shown_, next_;
+    WindowPlacement windowed_; // the last size and place out of full screen
 };
 
 } // namespace engine

@@ -37,9 +37,14 @@ class WindowFrontend : public Frontend {
         // Only a window run has a user to show a page to; headless runs just log the request.
         Application::setUrlOpener(
             [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-        int w = options.width ? options.width : 1280, h = options.height ? options.height : 720;
-        View::setFactory([this, w, h](const std::string& title) -> View* {
-            return SdlWindow::create(title, w, h, windowError_);
+        WindowPlacement placement;
+        placement.width = options.width ? options.width : 1280;
+        placement.height = options.height ? options.height : 720;
+        placement.x = options.windowX;
+        placement.y = options.windowY;
+        placement.fullscreen = options.fullscreen;
+        View::setFactory([this, placement](const std::string& title) -> View* {
+            return SdlWindow::create(title, placement, windowError_);
         });
         return true;
     }
@@ -54,6 +59,7 @@ class WindowFrontend : public Frontend {
         }
         session.setPictureSource([window](std::string&) { return &window->renderer(); });
         loop(session, *window, error);
+        lastPlacement() = window->placement();
     }
 
   private:
@@ -78,6 +84,11 @@ class WindowFrontend : public Frontend {
 };
 
 } // namespace
+
+std::optional<WindowPlacement>& lastPlacement() {
+    static std::optional<WindowPlacement> placement;
+    return placement;
+}
 
 std::unique_ptr<Frontend> makeWindowFrontend() {
     return std::make_unique<WindowFrontend>();

@@ -33,7 +33,7 @@ class FrameSkip : public ::testing::Test {
         Director& director = Director::instance();
         director.reset();
         std::string error;
-        window = SdlWindow::create("test", 320, 192, error);
+        window = SdlWindow::create("test", {320, 192, {}, {}, false}, error);
         ASSERT_TRUE(window) << error;
         director.setOpenGLView(window);
         director.setDesignResolutionSize(800, 480);
