@@ -3,8 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PixelQuad.h"
 
 #include <SDL.h>
+
+#include <utility>
 
 namespace engine {
 
@@ -108,6 +111,7 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
             return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
+            redraw_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             loseFocus(input);
@@ -118,6 +122,11 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
             break;
         case SDL_WINDOWEVENT_RESTORED:
             setBackground(false, input);
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            redraw_ = true;
             break;
         }
         break;
@@ -142,12 +151,22 @@ bool SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& input) 
     return true;
 }
 
-void SdlWindow::draw() {
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return; // nothing to show it on
+bool SdlWindow::draw() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return false; // nothing to show on
     Director& director = Director::instance();
-    renderer_->beginFrame(director.getVisibleSize().height);
-    director.drawScene(*renderer_);
+    float designHeight = director.getVisibleSize().height;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    next_.begin(visibleDesignRect(w, h, designHeight));
+    director.drawScene(next_);
+    bool unchanged = next_ == shown_;
+    std::swap(next_, shown_);
+    if (unchanged && !redraw_) return false;
+    redraw_ = false;
+    renderer_->beginFrame(designHeight);
+    shown_.replay(*renderer_);
     renderer_->present();
+    return true;
 }
 
 } // namespace engine
