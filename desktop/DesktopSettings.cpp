@@ -83,4 +83,26 @@ void DesktopSettings::apply(const SettingsFile& file, RunOptions& options,
         readNumber(file, "window.height", 240, 16384, height, problems);
         if (width && height) options.width = width, options.height = height;
     }
+    int x = 0, y = 0;
+    bool placed = file.get("window.x") && file.get("window.y");
+    readNumber(file, "window.x", -32768, 32767, x, problems);
+    readNumber(file, "window.y", -32768, 32767, y, problems);
+    if (placed) options.windowX = x, options.windowY = y;
+    if (auto full = file.get("window.fullscreen")) {
+        if (full->value == "true" || full->value == "false")
+            options.fullscreen = options.fullscreen || full->value == "true";
+        else
+            problems.push_back(where(file, "window.fullscreen", full->line) +
+                               "expected true or false");
+    }
+}
+
+void DesktopSettings::remember(SettingsFile& file, const engine::WindowPlacement& placement) {
+    file.set("window.width", std::to_string(placement.width));
+    file.set("window.height", std::to_string(placement.height));
+    if (placement.x && placement.y) {
+        file.set("window.x", std::to_string(*placement.x));
+        file.set("window.y", std::to_string(*placement.y));
+    }
+    file.set("window.fullscreen", placement.fullscreen ? "true" : "false");
 }

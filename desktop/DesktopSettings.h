@@ -15,4 +15,6 @@ class DesktopSettings {
     // what the file cannot give keeps its default, with the reason in `problems`.
     static void apply(const engine::SettingsFile& file, engine::RunOptions& options,
                       std::vector<std::string>& problems);
+    // Keeps where the window stood for the next run.
+    static void remember(engine::SettingsFile& file, const engine::WindowPlacement& placement);
 };

@@ -63,5 +63,11 @@ int main(int argc, char** argv) {
     // A draft is named from where the designer stands, not from the resource folders.
     if (!line.options.mapFile.empty())
         PlayScene::setDraftMap(std::filesystem::absolute(line.options.mapFile).string());
-    return engine::Runner::run(app, line.options);
+    int status = engine::Runner::run(app, line.options);
+    if (auto placement = engine::Runner::windowPlacement(); placement && !settings.path().empty()) {
+        DesktopSettings::remember(settings, *placement);
+        std::string error;
+        if (!settings.save(error)) std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+    }
+    return status;
 }

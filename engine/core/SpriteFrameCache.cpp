@@ -174,8 +174,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
         log("ERROR: sprite sheet \"%s\": %s", plistFile.c_str(), error.c_str());
         return false;
     }
-    Texture* texture =
-        TextureCache::instance().addImage(textureNameFor(plistFile, root->find("metadata")));
+    Texture* texture = TextureCache::instance().addImageInBackground(
+        textureNameFor(plistFile, root->find("metadata")));
     for (const FrameEntry& entry : *entries) {
         SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset,
                                                  entry.originalSize);

@@ -13,8 +13,9 @@ class SpriteFrameCache {
     static SpriteFrameCache& instance();
 
     // Loads every frame of a sheet description and its texture (named in the description, or
-    // the description's name with ".png", relative to the description's folder). A missing or
-    // malformed file is logged with its name and the problem, and adds nothing: false.
+    // the description's name with ".png", relative to the description's folder), which is
+    // decoded on another thread meanwhile. A missing or malformed description is logged with
+    // its name and the problem, and adds nothing: false.
     bool addSpriteFramesWithFile(const std::string& plistFile);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // nullptr when no frame has that name.

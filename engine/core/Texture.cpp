@@ -14,35 +14,16 @@ std::function<void(const Texture*)>& destroyListener() {
     static auto* listener = new std::function<void(const Texture*)>();
     return *listener;
 }
-} // namespace
 
-Texture::~Texture() {
-    if (destroyListener()) destroyListener()(this);
-    SDL_FreeSurface(surface_);
+// The surface in RGBA32, taking it over; nullptr when it cannot be converted.
+SDL_Surface* inRgba32(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+    return converted;
 }
 
-void Texture::setDestroyListener(std::function<void(const Texture*)> listener) {
-    destroyListener() = std::move(listener);
-}
-
-Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
-    if (!surface) return createPlaceholder(std::move(name));
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) return createPlaceholder(std::move(name));
-        surface = converted;
-    }
-    auto* texture = new Texture();
-    texture->surface_ = surface;
-    texture->width_ = surface->w;
-    texture->height_ = surface->h;
-    texture->name_ = std::move(name);
-    texture->autorelease();
-    return texture;
-}
-
-Texture* Texture::createPlaceholder(std::string name) {
+SDL_Surface* checkerBoard() {
     constexpr int size = 16;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
@@ -52,8 +33,103 @@ Texture* Texture::createPlaceholder(std::string name) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             pixels[y * surface->pitch / 4 + x] = ((x / 4 + y / 4) % 2) ? magenta : black;
-    Texture* texture = createWithSurface(surface, std::move(name));
+    return surface;
+}
+} // namespace
+
+DecodedImage decodeImage(const std::string& path) {
+    DecodedImage image;
+    image.surface = inRgba32(IMG_Load(path.c_str()));
+    if (!image.surface) image.error = IMG_GetError();
+    return image;
+}
+
+struct Texture::Decode {
+    std::string path;
+    DecodedImage image;
+};
+
+int Texture::runDecode(void* decode) {
+    auto* d = static_cast<Decode*>(decode);
+    d->image = decodeImage(d->path);
+    return 0;
+}
+
+Texture::~Texture() {
+    if (destroyListener()) destroyListener()(this);
+    if (decoder_) SDL_WaitThread(decoder_, nullptr);
+    if (decode_) SDL_FreeSurface(decode_->image.surface);
+    SDL_FreeSurface(surface_);
+}
+
+void Texture::setDestroyListener(std::function<void(const Texture*)> listener) {
+    destroyListener() = std::move(listener);
+}
+
+void Texture::take(SDL_Surface* surface) const {
+    surface_ = surface;
+    width_ = surface->w;
+    height_ = surface->h;
+}
+
+const Texture& Texture::decoded() const {
+    if (!decode_) return *this;
+    if (decoder_) SDL_WaitThread(decoder_, nullptr);
+    decoder_ = nullptr;
+    DecodedImage image = std::move(decode_->image);
+    decode_.reset();
+    if (!image.surface) {
+        log("ERROR: image \"%s\": %s", path_.c_str(), image.error.c_str());
+        image.surface = checkerBoard();
+        placeholder_ = true;
+    }
+    take(image.surface);
+    return *this;
+}
+
+SDL_Surface* Texture::getSurface() const {
+    if (decoded().surface_ || path_.empty() || placeholder_) return surface_;
+    DecodedImage image = decodeImage(path_); // released before, wanted again
+    if (!image.surface) log("ERROR: image \"%s\": %s", path_.c_str(), image.error.c_str());
+    surface_ = image.surface;
+    return surface_;
+}
+
+void Texture::releasePixels() const {
+    if (path_.empty() || decoded().placeholder_) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
+    surface = inRgba32(surface);
+    if (!surface) return createPlaceholder(std::move(name));
+    auto* texture = new Texture();
+    texture->take(surface);
+    texture->name_ = std::move(name);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createPlaceholder(std::string name) {
+    Texture* texture = createWithSurface(checkerBoard(), std::move(name));
     texture->placeholder_ = true;
+    return texture;
+}
+
+Texture* Texture::createFromFile(std::string name, std::string path, bool inBackground) {
+    auto* texture = new Texture();
+    texture->name_ = std::move(name);
+    texture->path_ = path;
+    texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), {}});
+    if (inBackground) {
+        // Set up on this thread: decoders on others then only read what it set. SDL's own
+        // threads, unlike others, free what SDL keeps for them when they end.
+        IMG_Init(IMG_INIT_PNG);
+        texture->decoder_ = SDL_CreateThread(runDecode, "decode", texture->decode_.get());
+    }
+    if (!texture->decoder_) runDecode(texture->decode_.get());
+    texture->autorelease();
     return texture;
 }
 
@@ -63,17 +139,24 @@ TextureCache& TextureCache::instance() {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
+    return add(name, false);
+}
+
+Texture* TextureCache::addImageInBackground(const std::string& name) {
+    return add(name, true);
+}
+
+Texture* TextureCache::add(const std::string& name, bool inBackground) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     std::string path = FileUtils::instance().fullPathForName(name);
     Texture* texture = nullptr;
     if (path.empty()) {
         log("ERROR: image \"%s\": file not found", name.c_str());
-    } else if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-        texture = Texture::createWithSurface(surface, name);
+        texture = Texture::createPlaceholder(name);
     } else {
-        log("ERROR: image \"%s\": %s", path.c_str(), IMG_GetError());
+        texture = Texture::createFromFile(name, path, inBackground);
+        if (!inBackground) texture->getPixelsWide(); // ready, or its error logged, at once
     }
-    if (!texture) texture = Texture::createPlaceholder(name);
     textures_[name] = texture;
     return texture;
 }

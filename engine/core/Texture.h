@@ -1,16 +1,27 @@
 #pragma once
 // A picture in memory (RGBA pixels), loaded from an image file. Renderers upload it as they
-// need; the engine core itself never draws.
+// need; the engine core itself never draws. A texture may be decoding on another thread: the
+// first look at its pixels or size waits for the decode. A renderer that keeps its own copy
+// releases the pixels; a texture read from a file decodes them again only if asked later.
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
+struct SDL_Thread;
 
 namespace engine {
+
+// An image file decoded into RGBA32 pixels, or the reason it could not be.
+struct DecodedImage {
+    SDL_Surface* surface = nullptr;
+    std::string error;
+};
+DecodedImage decodeImage(const std::string& path);
 
 class Texture : public Ref {
   public:
@@ -19,22 +30,40 @@ class Texture : public Ref {
     static Texture* createWithSurface(SDL_Surface* surface, std::string name);
     // A small magenta and black checker board that stands in for a picture that failed to load.
     static Texture* createPlaceholder(std::string name);
+    // The picture of the image file at `path`, decoded on another thread from now on when
+    // `inBackground`, else here and now. A file that cannot be decoded is logged (at the
+    // first look) and shows the placeholder.
+    static Texture* createFromFile(std::string name, std::string path, bool inBackground);
 
-    int getPixelsWide() const { return width_; }
-    int getPixelsHigh() const { return height_; }
-    Size getContentSize() const { return Size(float(width_), float(height_)); }
-    SDL_Surface* getSurface() const { return surface_; }
+    int getPixelsWide() const { return decoded().width_; }
+    int getPixelsHigh() const { return decoded().height_; }
+    Size getContentSize() const { return Size(float(getPixelsWide()), float(getPixelsHigh())); }
+    // The pixels; nullptr only when they could not be decoded again after a release.
+    SDL_Surface* getSurface() const;
+    // Frees the pixels, unless there is no file to decode them from again.
+    void releasePixels() const;
     const std::string& getName() const { return name_; }
-    bool isPlaceholder() const { return placeholder_; }
+    bool isPlaceholder() const { return decoded().placeholder_; }
     // Told about every texture as it is destroyed, so a renderer can drop its copy.
     static void setDestroyListener(std::function<void(const Texture*)> listener);
 
   private:
     Texture() = default;
-    SDL_Surface* surface_ = nullptr;
-    int width_ = 0, height_ = 0;
+    // This texture once its decode (if any) is over.
+    const Texture& decoded() const;
+    void take(SDL_Surface* surface) const;
+
+    struct Decode;
+    static int runDecode(void* decode);
+
+    // Filled in when a decode finishes: the texture stands for the same picture throughout.
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable int width_ = 0, height_ = 0;
+    mutable bool placeholder_ = false;
+    mutable std::unique_ptr<Decode> decode_; // until its result is taken
+    mutable SDL_Thread* decoder_ = nullptr;  // when it runs on a thread of its own
     std::string name_;
-    bool placeholder_ = false;
+    std::string path_; // the file it was read from, if any
 };
 
 // Keeps every texture loaded once by resource name.
@@ -44,9 +73,12 @@ class TextureCache {
     // The texture for an image file found through FileUtils. A missing or unreadable file is
     // logged with its name and gives the placeholder, never nullptr.
     Texture* addImage(const std::string& name);
+    // The same, but the pixels are decoded on another thread; a missing file is logged at once.
+    Texture* addImageInBackground(const std::string& name);
     void removeAll() { textures_.clear(); }
 
   private:
+    Texture* add(const std::string& name, bool inBackground);
     std::map<std::string, RefPtr<Texture>> textures_;
 };
 

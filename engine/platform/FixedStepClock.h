@@ -21,6 +21,8 @@ class FixedStepClock {
         carry_ -= steps * step_;
         return steps;
     }
+    // Real time left until the next step is due.
+    double untilNextStep() const { return step_ - carry_; }
 
   private:
     double step_, maxGap_;

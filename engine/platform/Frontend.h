@@ -5,6 +5,7 @@
 #include "engine/platform/Session.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -21,5 +22,7 @@ class Frontend {
 
 std::unique_ptr<Frontend> makeHeadlessFrontend();
 std::unique_ptr<Frontend> makeWindowFrontend();
+// Where the last window run's window stood when it closed.
+std::optional<WindowPlacement>& lastPlacement();
 
 } // namespace engine

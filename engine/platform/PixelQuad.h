@@ -10,6 +10,13 @@ inline AffineTransform designToPixels(float scale, int pixelHeight) {
     return {scale, 0, 0, -scale, 0, float(pixelHeight)};
 }
 
+// The design-space rectangle that a picture of pixelWidth x pixelHeight shows when design
+// space is `designHeight` units high (its pixel size when that height is unknown).
+inline Rect visibleDesignRect(int pixelWidth, int pixelHeight, float designHeight) {
+    float scale = designHeight > 0 && pixelHeight > 0 ? float(pixelHeight) / designHeight : 1;
+    return Rect(0, 0, float(pixelWidth) / scale, float(pixelHeight) / scale);
+}
+
 struct PixelQuad {
     // Bottom-left, bottom-right, top-right, top-left of the quad in its node's space.
     Vec2 corners[4];

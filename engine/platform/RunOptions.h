@@ -11,12 +11,23 @@ struct ScreenshotRequest {
     std::string file;
 };
 
+// Where a window stands: its size in points, its place on the desktop (unset: centred) and
+// whether it fills its display.
+struct WindowPlacement {
+    int width = 0, height = 0;
+    std::optional<int> x, y;
+    bool fullscreen = false;
+};
+
 struct RunOptions {
     bool headless = false;
     bool mute = false;
     bool showBodies = false; // outline the physics bodies over the picture
     // Screen size in pixels; zero means the default of the mode (window or headless).
     int width = 0, height = 0;
+    // Where a window opens (its size is width x height).
+    std::optional<int> windowX, windowY;
+    bool fullscreen = false;
     // Level to start in, skipping splash and menu; 0 is the normal start. The game reads it.
     int startLevel = 0;
     std::optional<unsigned> frames;

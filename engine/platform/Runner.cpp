@@ -138,6 +138,10 @@ const RunOptions& Runner::options() {
     return currentOptions();
 }
 
+std::optional<WindowPlacement> Runner::windowPlacement() {
+    return lastPlacement();
+}
+
 void Runner::setPlayStateProvider(std::function<std::string()> provider) {
     playStateProvider() = std::move(provider);
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/RunOptions.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,8 @@ class Runner {
     static int run(Application& app, const RunOptions& options);
     // The options of the current run, for the application to read (e.g. startLevel).
     static const RunOptions& options();
+    // Where the window stood when the last window run ended; nothing after headless runs.
+    static std::optional<WindowPlacement> windowPlacement();
     // Called after every frame; a JSON object text becomes that frame's "play" trace line,
     // "" writes none.
     static void setPlayStateProvider(std::function<std::string()> provider);

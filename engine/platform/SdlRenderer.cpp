@@ -51,6 +51,20 @@ SDL_Vertex vertex(Vec2 position, Color4B color, Vec2 texel = {}) {
 
 constexpr int quadIndices[6] = {0, 1, 2, 0, 2, 3};
 
+// The software renderer blends fastest from its own format; the others take the pixels as
+// they are, without a converted copy in between.
+SDL_Texture* upload(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    if (!pixels) return nullptr;
+    SDL_RendererInfo info;
+    bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!software) return SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(pixels, pixelFormat, 0);
+    SDL_Texture* copy = converted ? SDL_CreateTextureFromSurface(renderer, converted) : nullptr;
+    SDL_FreeSurface(converted);
+    return copy;
+}
+
 } // namespace
 
 // The screen step per texture pixel along the texture's x and y, and the texture pixels shown.
@@ -162,14 +176,11 @@ AffineTransform SdlRenderer::toPixels(const AffineTransform& transform) const {
 
 SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     if (auto it = textures_.find(texture); it != textures_.end()) return it->second;
-    SDL_Texture* copy = nullptr;
-    if (SDL_Surface* pixels = SDL_ConvertSurfaceFormat(texture->getSurface(), pixelFormat, 0)) {
-        copy = SDL_CreateTextureFromSurface(renderer_, pixels);
-        SDL_FreeSurface(pixels);
-    }
+    SDL_Texture* copy = upload(renderer_, texture->getSurface());
     if (copy) {
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(copy, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        texture->releasePixels(); // the copy is all this renderer needs
     }
     textures_[texture] = copy;
     return copy;
@@ -183,7 +194,7 @@ void SdlRenderer::forget(const Texture* texture) {
 }
 
 void SdlRenderer::drawTexture(const TextureQuad& quad, const AffineTransform& transform) {
-    if (!quad.texture || !quad.texture->getSurface() || quad.color.a == 0) return;
+    if (!quad.texture || quad.color.a == 0) return;
     SDL_Texture* texture = textureFor(quad.texture);
     if (!texture) return;
     PixelQuad q = pixelQuad(quad, toPixels(transform));

@@ -3,8 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/platform/PixelQuad.h"
 
 #include <SDL.h>
+
+#include <utility>
 
 namespace engine {
 
@@ -27,10 +30,11 @@ bool isFullscreenKey(const SDL_KeyboardEvent& key) {
 }
 } // namespace
 
-SdlWindow* SdlWindow::create(const std::string& title, int width, int height, std::string& error) {
+SdlWindow* SdlWindow::create(const std::string& title, const WindowPlacement& placement,
+                             std::string& error) {
     auto* window = new SdlWindow();
-    window->init(title, Size(float(width), float(height)));
-    if (!window->open(title, width, height, error)) {
+    window->init(title, Size(float(placement.width), float(placement.height)));
+    if (!window->open(title, placement, error)) {
         delete window;
         return nullptr;
     }
@@ -43,11 +47,17 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
+                     std::string& error) {
     applyContextAttributes();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags);
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = placement.x.value_or(SDL_WINDOWPOS_CENTERED);
+    int y = placement.y.value_or(SDL_WINDOWPOS_CENTERED);
+    int width = placement.width, height = placement.height;
+    window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    windowed_ = placement;
+    windowed_.fullscreen = false;
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -56,6 +66,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, std::strin
     if (!renderer_) return false;
     log("window %dx%d, renderer %s", width, height, renderer_->name());
     updateFrameSize();
+    rememberWindowedPlace();
     return true;
 }
 
@@ -67,7 +78,23 @@ void SdlWindow::updateFrameSize() {
     if (Director::instance().getOpenGLView() == this) Director::instance().updateDesignResolution();
 }
 
+void SdlWindow::rememberWindowedPlace() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    int x = 0, y = 0;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &x, &y);
+    windowed_.x = x;
+    windowed_.y = y;
+}
+
+WindowPlacement SdlWindow::placement() const {
+    WindowPlacement now = windowed_;
+    now.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+    return now;
+}
+
 void SdlWindow::toggleFullscreen() {
+    rememberWindowedPlace();
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateFrameSize();
@@ -108,6 +135,11 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
             return false;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateFrameSize();
+            rememberWindowedPlace();
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            rememberWindowedPlace();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             loseFocus(input);
@@ -118,6 +150,11 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
             break;
         case SDL_WINDOWEVENT_RESTORED:
             setBackground(false, input);
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+            redraw_ = true;
             break;
         }
         break;
@@ -142,12 +179,22 @@ bool SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& input) 
     return true;
 }
 
-void SdlWindow::draw() {
-    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return; // nothing to show it on
+bool SdlWindow::draw() {
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return false; // nothing to show on
     Director& director = Director::instance();
-    renderer_->beginFrame(director.getVisibleSize().height);
-    director.drawScene(*renderer_);
+    float designHeight = director.getVisibleSize().height;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    next_.begin(visibleDesignRect(w, h, designHeight));
+    director.drawScene(next_);
+    bool unchanged = next_ == shown_;
+    std::swap(next_, shown_);
+    if (unchanged && !redraw_) return false;
+    redraw_ = false;
+    renderer_->beginFrame(designHeight);
+    shown_.replay(*renderer_);
     renderer_->present();
+    return true;
 }
 
 } // namespace engine

@@ -2,8 +2,12 @@
 // The game's window: a resizable, high-density-aware SDL window whose drawable size in pixels
 // is the view's frame size. F11 and Alt+Enter switch to the desktop resolution of the window's
 // display and back; losing the focus lets go of held input, and minimising also sends the app
-// to the background. Game controllers are heard while it is open.
+// to the background. Game controllers are heard while it is open. A frame that would show
+// what the last one showed is not drawn again, unless the window was exposed, resized or
+// restored meanwhile.
 #include "engine/core/View.h"
+#include "engine/platform/FrameRecording.h"
+#include "engine/platform/RunOptions.h"
 #include "engine/platform/SdlControllers.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SdlRenderer.h"
@@ -18,20 +22,27 @@ namespace engine {
 
 class SdlWindow : public View {
   public:
-    // An autoreleased window of width x height pixels, or nullptr with `error` set.
-    static SdlWindow* create(const std::string& title, int width, int height, std::string& error);
+    // An autoreleased window placed as asked, or nullptr with `error` set.
+    static SdlWindow* create(const std::string& title, const WindowPlacement& placement,
+                             std::string& error);
     ~SdlWindow() override;
 
     SdlRenderer& renderer() { return *renderer_; }
     // Handles the pending events; input, and going to and coming back from the background,
     // reach `input`. False once the window is closed.
     bool pollEvents(const std::function<void(const InputEvent&)>& input);
-    // Draws the running scene and shows it (unless minimised).
-    void draw();
+    // Draws the running scene and shows it, unless minimised or it shows nothing new. True
+    // when a frame was shown.
+    bool draw();
+    // A frame is to be shown even if nothing in the scene changed.
+    bool needsRedraw() const { return redraw_; }
     void toggleFullscreen();
+    // Where the window stands now; in full screen, the size and place it returns to.
+    WindowPlacement placement() const;
 
   private:
-    bool open(const std::string& title, int width, int height, std::string& error);
+    bool open(const std::string& title, const WindowPlacement& placement, std::string& error);
+    void rememberWindowedPlace();
     bool handleWindowEvent(const SDL_Event& event,
                            const std::function<void(const InputEvent&)>& input);
     void setBackground(bool background, const std::function<void(const InputEvent&)>& input);
@@ -43,6 +54,9 @@ class SdlWindow : public View {
     SdlInput input_;
     SdlControllers controllers_;
     bool background_ = false;
+    bool redraw_ = true;
+    FrameRecording shown_, next_;
+    WindowPlacement windowed_; // the last size and place out of full screen
 };
 
 } // namespace engine

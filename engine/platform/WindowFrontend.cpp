@@ -1,11 +1,17 @@
-// Window runs: fixed steps paced by real time, the scene drawn on every display frame.
+// Window runs: fixed steps paced by real time, a frame shown after a step only when it
+// shows something new.
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FixedStepClock.h"
+#include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Frontend.h"
+#include "engine/platform/PacedLoop.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
+
+#include <chrono>
+#include <thread>
 
 namespace engine {
 
@@ -20,16 +26,25 @@ class WindowFrontend : public Frontend {
 
     bool open(const RunOptions& options, std::string& error) override {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot start the video system: ") + SDL_GetError();
+            error = std::string("cannot start the video system (") + SDL_GetError() +
+                    "); run with --headless to play without a display";
             return false;
         }
         video_ = true;
+        error = noDisplayReason(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER));
+        if (!error.empty()) return false;
+        chooseWindowRenderer();
         // Only a window run has a user to show a page to; headless runs just log the request.
         Application::setUrlOpener(
             [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-        int w = options.width ? options.width : 1280, h = options.height ? options.height : 720;
-        View::setFactory([this, w, h](const std::string& title) -> View* {
-            return SdlWindow::create(title, w, h, windowError_);
+        WindowPlacement placement;
+        placement.width = options.width ? options.width : 1280;
+        placement.height = options.height ? options.height : 720;
+        placement.x = options.windowX;
+        placement.y = options.windowY;
+        placement.fullscreen = options.fullscreen;
+        View::setFactory([this, placement](const std::string& title) -> View* {
+            return SdlWindow::create(title, placement, windowError_);
         });
         return true;
     }
@@ -44,23 +59,24 @@ class WindowFrontend : public Frontend {
         }
         session.setPictureSource([window](std::string&) { return &window->renderer(); });
         loop(session, *window, error);
+        lastPlacement() = window->placement();
     }
 
   private:
     static void loop(Session& session, SdlWindow& window, std::string& error) {
-        FixedStepClock clock(Director::instance().getAnimationInterval());
         const double frequency = double(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
         auto input = [&session](const InputEvent& event) { session.input(event); };
-        while (!session.isOver() && window.pollEvents(input)) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            int steps = clock.advance(double(now - last) / frequency);
-            last = now;
-            for (int i = 0; i < steps && !session.isOver(); ++i)
-                if (!session.step(error)) return;
-            window.draw();
-            if (steps == 0) SDL_Delay(1); // no vsync to wait on, or a display faster than 60 Hz
-        }
+        PacedLoopHooks hooks;
+        hooks.keepGoing = [&] { return !session.isOver() && window.pollEvents(input); };
+        hooks.step = [&] { return session.isOver() || session.step(error); };
+        hooks.show = [&window](int stepped) {
+            if (stepped > 0 || window.needsRedraw()) window.draw();
+        };
+        hooks.now = [frequency] { return double(SDL_GetPerformanceCounter()) / frequency; };
+        hooks.sleep = [](double seconds) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        };
+        runPacedLoop(Director::instance().getAnimationInterval(), hooks);
     }
 
     bool video_ = false;
@@ -68,6 +84,11 @@ class WindowFrontend : public Frontend {
 };
 
 } // namespace
+
+std::optional<WindowPlacement>& lastPlacement() {
+    static std::optional<WindowPlacement> placement;
+    return placement;
+}
 
 std::unique_ptr<Frontend> makeWindowFrontend() {
     return std::make_unique<WindowFrontend>();

@@ -4,10 +4,12 @@
 #include "engine/core/Texture.h"
 #include "support/LogCapture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace engine;
 
@@ -24,13 +26,19 @@ TEST_F(MissingPictures, GiveAPlaceholderAndAnErrorNamingTheFile) {
         const char* name;
         const char* logged; // part of the error line
     } cases[] = {{"core/missing.png", "core/missing.png"}, {"core/broken.png", "core/broken.png"}};
-    for (const Case& c : cases) {
-        lines.clear();
-        Texture* texture = TextureCache::instance().addImage(c.name);
-        ASSERT_NE(texture, nullptr);
-        EXPECT_TRUE(texture->isPlaceholder()) << c.name;
-        ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+    for (bool inBackground : {false, true}) {
+        for (const Case& c : cases) {
+            lines.clear();
+            TextureCache& cache = TextureCache::instance();
+            Texture* texture =
+                inBackground ? cache.addImageInBackground(c.name) : cache.addImage(c.name);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_TRUE(texture->isPlaceholder()) << c.name;
+            ASSERT_EQ(lines.size(), 1u) << c.name;
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+            EXPECT_GT(texture->getPixelsWide(), 0);
+            cache.removeAll();
+        }
     }
 }
 
@@ -67,4 +75,36 @@ TEST(ResourceSearch, RootsInOrderAndNeverTheWorkingDirectory) {
               (base / "cwd/logo.png").string()); // absolute names are taken as they are
     fs::current_path(before);
     FileUtils::instance().setSearchRoots({});
+}
+
+namespace {
+std::vector<uint8_t> pixelsOf(const Texture* texture) {
+    SDL_Surface* s = texture->getSurface();
+    if (!s) return {};
+    auto* bytes = static_cast<const uint8_t*>(s->pixels);
+    return std::vector<uint8_t>(bytes, bytes + s->pitch * s->h);
+}
+} // namespace
+
+TEST(TexturePixels, DecodedInTheBackgroundOrReleasedAndDecodedAgainAreTheSamePicture) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_FIXTURES});
+    TextureCache& cache = TextureCache::instance();
+    const char* file = "core/sheets/sheet.png";
+    RefPtr<Texture> atOnce = cache.addImage(file);
+    std::vector<uint8_t> picture = pixelsOf(atOnce.get());
+    ASSERT_FALSE(picture.empty());
+    cache.removeAll();
+
+    RefPtr<Texture> later = cache.addImageInBackground(file);
+    EXPECT_EQ(later->getContentSize(), atOnce->getContentSize());
+    EXPECT_EQ(pixelsOf(later.get()), picture);
+    later->releasePixels();
+    EXPECT_EQ(pixelsOf(later.get()), picture) << "decoded again when wanted";
+    cache.removeAll();
+
+    // Pixels that came from no file have nowhere to come back from: they stay.
+    RefPtr<Texture> made = Texture::createPlaceholder("made");
+    SDL_Surface* kept = made->getSurface();
+    made->releasePixels();
+    EXPECT_EQ(made->getSurface(), kept);
 }

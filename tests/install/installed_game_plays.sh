@@ -24,10 +24,11 @@ cd "$work/elsewhere"
 "$prefix/bin/nimbolark" --help | grep -qx "Assets: $prefix/share/nimbolark" ||
     fail "the installed game does not take its assets from beside itself"
 
-replay=$source/tests/install/level1.replay
-"$prefix/bin/nimbolark" --headless --mute --level 1 --frames 400 --replay "$replay" \
+replay=$source/tests/levels/replays/map1.replay
+frames=$(sed -n 's/.*completes at frame \([0-9]*\).*/\1/p' "$replay")
+"$prefix/bin/nimbolark" --headless --mute --level 1 --frames $((frames + 120)) --replay "$replay" \
     --trace trace.jsonl --save progress.sqlite >/dev/null 2>&1 || fail "the installed game failed"
-grep -q '"scene":"PlayScene"' trace.jsonl || fail "no play scene"
-grep -q '"playOn":true' trace.jsonl || fail "play never started"
-grep -q '"moveStep":3' trace.jsonl || fail "the replay did not steer the ghost"
-echo "installed game played level 1"
+grep -q '"chestCount":3' trace.jsonl || fail "the replay did not open three chests"
+grep -q '"log":"DONE SHOW COMPLETED"' trace.jsonl || fail "level 1 was not completed"
+echo "installed game completed level 1"
+

@@ -92,7 +92,7 @@ struct Fault {
 
 // Object ids of the fixture (see small.tmx).
 constexpr int kPlanks = 1, kGround = 4, kLava = 11, kBridgeCatch = 13, kStart = 18, kKey = 20,
-              kChest = 21;
+              kChest = 21, kElevator = 30;
 
 const std::vector<Fault> kFaults = {
     {"missing group",
@@ -130,6 +130,15 @@ const std::vector<Fault> kFaults = {
     {"outside the map",
      [](auto& x) { return inObject(x, kStart, "x=\"87\"", "x=\"-40\""); },
      {"item object 18 'start' at (-40, 186): lies outside the map"}},
+    {"elevator path leaving the map",
+     [](auto& x) {
+         return inObject(x, kElevator, "name=\"to\" type=\"float\" value=\"1408\"",
+                         "name=\"to\" type=\"float\" value=\"1600\"");
+     },
+     {"elevators object 30 'elevatorWood.png' at (1312, 282): lies outside the map"}},
+    {"unknown motion",
+     [](auto& x) { return inObject(x, kElevator, "value=\"moveX\"", "value=\"movex\""); },
+     {"unknown motion 'movex' (moveX or moveY)"}},
     {"lava drawn, solid collision",
      [](auto& x) { return inObject(x, kLava, "value=\"deadly\"", "value=\"border\""); },
      {"tile at column 30, row 9 (x 960, y 288) is drawn deadly but its collision is solid"}},

@@ -151,7 +151,7 @@ class DummyWindowTest : public ::testing::Test {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         Director::instance().reset();
         std::string error;
-        window = SdlWindow::create("Dummy", 640, 360, error);
+        window = SdlWindow::create("Dummy", {640, 360, {}, {}, false}, error);
         ASSERT_TRUE(window) << error;
         Director::instance().setOpenGLView(window);
         Director::instance().setDesignResolutionSize(800, 480);
@@ -226,4 +226,22 @@ TEST_F(DummyWindowTest, ClosingTheWindowEndsThePolling) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->pollEvents([](const InputEvent&) {}));
+}
+
+TEST_F(DummyWindowTest, PlacementKeepsTheWindowedSizeAndPlaceThroughFullScreen) {
+    SDL_Window* sdl = onlyWindow();
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowPosition(sdl, 40, 30);
+    SDL_SetWindowSize(sdl, 700, 400);
+    poll();
+    window->toggleFullscreen();
+    poll();
+    WindowPlacement placed = window->placement();
+    EXPECT_TRUE(placed.fullscreen);
+    EXPECT_EQ(placed.width, 700);
+    EXPECT_EQ(placed.height, 400);
+    EXPECT_EQ(placed.x, 40);
+    EXPECT_EQ(placed.y, 30);
+    window->toggleFullscreen();
+    EXPECT_FALSE(window->placement().fullscreen);
 }

@@ -274,8 +274,7 @@ class Checker {
     }
 
     // Monsters and elevators: a known motion, and both ends of the path inside the map.
-    void checkPath(const TMXObjectGroupInfo& g, size_t i, const std::pair<int, int>& size,
-                   float centreOffset) {
+    void checkPath(const TMXObjectGroupInfo& g, size_t i, const std::pair<int, int>& size) {
         const ValueMap& o = g.objects[i];
         std::string motion = text(o, "type");
         if (!kMotions.count(motion))
@@ -285,8 +284,7 @@ class Checker {
             if (motion == "moveX")
                 insideMap(g, i, v, number(o, "y") + float(size.second), size.first, size.second);
             else
-                insideMap(g, i, number(o, "x"), float(height_) - v - centreOffset, size.first,
-                          size.second);
+                insideMap(g, i, number(o, "x"), float(height_) - v, size.first, size.second);
         }
     }
 
@@ -299,7 +297,7 @@ class Checker {
                 report(where(g, i), "unknown monster '" + name + "'");
                 continue;
             }
-            if (auto* size = frame(g, i, name + "1.png", "monster")) checkPath(g, i, *size, 0);
+            if (auto* size = frame(g, i, name + "1.png", "monster")) checkPath(g, i, *size);
         }
     }
 
@@ -307,7 +305,7 @@ class Checker {
         for (size_t i = 0; i < g.objects.size(); ++i) {
             if (!requireKeys(g, i, {"name", "type", "from", "to"})) continue;
             if (auto* size = frame(g, i, text(g.objects[i], "name"), "elevator"))
-                checkPath(g, i, *size, 0);
+                checkPath(g, i, *size);
         }
     }
 
