@@ -246,6 +246,7 @@ TEST(MainMenu, ReadOnlySaveShowsANoticeAndTheSoundSwitchFollowsTaps) {
     EXPECT_EQ(linesStartingWith(game.logs(), "TAG LEVEL"),
               std::vector<std::string>{"TAG LEVEL: 3"});
     EXPECT_EQ(readFile(game.savePath()), before);
+    EXPECT_EQ(linesStartingWith(game.logs(), "ERROR: saved data").size(), 1u);
     // The notice: a strip along the bottom that differs from the healthy menu.
     EXPECT_GT(differingPixels(game.screenshot(menuShown), healthy.screenshot(menuShown),
                               {100, 8, 600, 16}),
@@ -261,6 +262,10 @@ TEST(MainMenu, CorruptProgressIsSetAsideAndTheGameStartsFresh) {
     EXPECT_EQ(game.frameOf("scene", "MainScene"), 120);
     auto taps = linesStartingWith(game.logs(), "TAG LEVEL");
     EXPECT_EQ(taps, std::vector<std::string>{"TAG LEVEL: 1"});
+    auto notice = linesStartingWith(game.logs(), "ERROR: saved data");
+    ASSERT_EQ(notice.size(), 1u); // in the trace, at the first frame
+    EXPECT_NE(notice[0].find("setting it aside"), std::string::npos) << notice[0];
+    EXPECT_EQ(game.trace().front().kind, "log");
     bool keptBeside = false;
     for (const auto& entry : fs::directory_iterator(game.dir())) {
         if (entry.path().filename().string().rfind("progress.sqlite.", 0) != 0) continue;
