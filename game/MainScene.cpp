@@ -80,9 +80,11 @@ void addStars(Node* levelButton, int rating) {
 }
 } // namespace
 
-Scene* MainScene::createScene() {
+Scene* MainScene::createScene(const std::string& notice) {
     Scene* scene = Scene::create();
-    scene->addChild(MainScene::create());
+    MainScene* menu = MainScene::create();
+    if (!notice.empty()) menu->showNotice(notice);
+    scene->addChild(menu);
     return scene;
 }
 
@@ -116,20 +118,21 @@ bool MainScene::init() {
     fitSideBySide(w, h, {ghostPicture, title, soundAndSocial}, panel);
     setKeyboardEnabled(true);
     createLevels();
-    showSaveNotice(w);
+    showNotice(Definition::saveNotice());
     return true;
 }
 
-// Tells the player when progress is not being saved, along the bottom of the screen.
-void MainScene::showSaveNotice(float w) {
-    const std::string& notice = Definition::saveNotice();
+// A line or two along the bottom of the screen, over any notice shown before.
+void MainScene::showNotice(const std::string& notice) {
+    removeChildByName("NOTICE");
     if (notice.empty()) return;
+    float w = Director::instance().getVisibleSize().width;
     Label* label = Label::createWithBMFont("res/fonts/fontScore.fnt", notice);
     float width = label->getContentSize().width;
     label->setScale(std::min(0.6f, (w - 2 * sideMargin) / std::max(width, 1.0f)));
     label->setAnchorPoint({0.5f, 0});
     label->setPosition(w / 2, 8);
-    addChild(label, 30, "SAVE NOTICE");
+    addChild(label, 30, "NOTICE");
 }
 
 Node* MainScene::buildPanel(float w, float h) {

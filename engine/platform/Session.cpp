@@ -196,7 +196,7 @@ int Session::finish(std::string& error) {
         if (error.empty() && shot.frame >= frame_)
             error = shot.file + ": no screenshot: the run ended before frame " +
                     std::to_string(shot.frame);
-    int status = error.empty() ? 0 : 1;
+    int status = error.empty() ? Director::instance().getExitStatus() : 1;
     trace_.exit(status);
     if (trace_.failed() && error.empty()) {
         error = options_.traceFile + ": cannot write the trace file (is the disk full?)";
