@@ -673,6 +673,11 @@ void PlayScene::puffSmoke() {
 }
 
 void PlayScene::updateContact(float) {
+    // A ghost that falls out of the map or walks off its ends is lost.
+    Vec2 at = ghost->getPosition();
+    float margin = tileMap->getTileSize().width * 2;
+    if (!ghost->isDying() && (at.y < -margin || at.x < -margin || at.x > float(mapWidth) + margin))
+        return ghost->death();
     checkContactCoin();
     for (Gun* gun : guns)
         gun->isActive(ghost->getPosition());
