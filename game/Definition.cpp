@@ -9,6 +9,8 @@
 #include "engine/core/UserDefault.h"
 #include "game/SoundGame.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 using namespace engine;
@@ -18,6 +20,14 @@ float Definition::scaleX = 1.0f;
 namespace {
 UserDefault& store() {
     return UserDefault::instance();
+}
+
+constexpr int lastLevel = 30;
+
+// The stored value of `key`, or `fallback` when none is stored or it lies outside low..high.
+int savedInRange(const std::string& key, int fallback, int low, int high) {
+    int value = store().getIntegerForKey(key, fallback);
+    return value < low || value > high ? fallback : value;
 }
 
 std::string starKey(int level) {
@@ -33,23 +43,25 @@ std::string twoDigits(int value) {
 }
 } // namespace
 
+// Completing the last level stores the one after it.
 int Definition::getCurrLevel() {
-    return store().getIntegerForKey("currLevel", 1);
+    return savedInRange("currLevel", 1, 1, lastLevel + 1);
 }
 void Definition::setCurrLevel(int level) {
     store().setIntegerForKey("currLevel", level);
 }
 int Definition::getStar(int level) {
-    return store().getIntegerForKey(starKey(level), 0);
+    return savedInRange(starKey(level), 0, 0, 3);
 }
 void Definition::setStar(int level, int stars) {
     store().setIntegerForKey(starKey(level), stars);
 }
 int Definition::getTotalCoin() {
-    return store().getIntegerForKey("totalcoin", 0);
+    return savedInRange("totalcoin", 0, 0, INT_MAX);
 }
 void Definition::setAddCoin(int amount) {
-    store().setIntegerForKey("totalcoin", getTotalCoin() + amount);
+    long long total = std::clamp(0LL + getTotalCoin() + amount, 0LL, 0LL + INT_MAX);
+    store().setIntegerForKey("totalcoin", int(total));
 }
 bool Definition::IsSound() {
     return store().getBoolForKey("isSound", true);
@@ -64,6 +76,10 @@ bool Definition::isHelpShown() {
 
 void Definition::setHelpShown() {
     store().setBoolForKey("helpShown", true);
+}
+
+const std::string& Definition::saveNotice() {
+    return store().notice();
 }
 
 std::string Definition::getTime(int seconds) {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Saved progress and helpers shared by the scenes. Every accessor goes straight to the store.
+// Saved progress and helpers shared by the scenes. Every accessor goes straight to the store;
+// a stored value outside its key's range reads as the key's default.
 class Definition {
   public:
     Definition() = delete;
@@ -21,6 +22,9 @@ class Definition {
     // Whether the first level has shown how to play.
     static bool isHelpShown();
     static void setHelpShown();
+
+    // Why progress is not being saved (or was reset), for the player; empty while all is well.
+    static const std::string& saveNotice();
 
     // Play time as "hh : mm : ss" (hours grow past two digits as needed).
     static std::string getTime(int seconds);

@@ -32,6 +32,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (startLevel > 0 || PlayScene::isDraft()) {
         Definition::init();
         SplashScreen::loadAssets();
+        PlayScene::setPlayedDirectly(true);
         director.runWithScene(PlayScene::createScene(std::max(startLevel, 1)));
     } else {
         director.runWithScene(SplashScreen::createScene());

@@ -80,9 +80,11 @@ void addStars(Node* levelButton, int rating) {
 }
 } // namespace
 
-Scene* MainScene::createScene() {
+Scene* MainScene::createScene(const std::string& notice) {
     Scene* scene = Scene::create();
-    scene->addChild(MainScene::create());
+    MainScene* menu = MainScene::create();
+    if (!notice.empty()) menu->showNotice(notice);
+    scene->addChild(menu);
     return scene;
 }
 
@@ -116,7 +118,21 @@ bool MainScene::init() {
     fitSideBySide(w, h, {ghostPicture, title, soundAndSocial}, panel);
     setKeyboardEnabled(true);
     createLevels();
+    showNotice(Definition::saveNotice());
     return true;
+}
+
+// A line or two along the bottom of the screen, over any notice shown before.
+void MainScene::showNotice(const std::string& notice) {
+    removeChildByName("NOTICE");
+    if (notice.empty()) return;
+    float w = Director::instance().getVisibleSize().width;
+    Label* label = Label::createWithBMFont("res/fonts/fontScore.fnt", notice);
+    float width = label->getContentSize().width;
+    label->setScale(std::min(0.6f, (w - 2 * sideMargin) / std::max(width, 1.0f)));
+    label->setAnchorPoint({0.5f, 0});
+    label->setPosition(w / 2, 8);
+    addChild(label, 30, "NOTICE");
 }
 
 Node* MainScene::buildPanel(float w, float h) {
@@ -153,7 +169,7 @@ Node* MainScene::buildPanel(float w, float h) {
 }
 
 Menu* MainScene::buildSoundAndSocialButtons() {
-    bool on = Definition::IsSound();
+    bool on = SoundGame::isSound;
     Menu* menu = Menu::create(
         menuButton(
             on ? "btnSoundOn1.png" : "btnSoundOff1.png",
@@ -222,7 +238,7 @@ void MainScene::callLevel(Ref* sender) {
 
 void MainScene::callSound(Ref* sender) {
     auto* item = static_cast<MenuItemSprite*>(sender);
-    bool wasOn = Definition::IsSound();
+    bool wasOn = SoundGame::isSound; // the switch as shown, whatever the store managed to save
     item->setNormalImage(
         Sprite::createWithSpriteFrameName(wasOn ? "btnSoundOff1.png" : "btnSoundOn1.png"));
     item->setSelectedImage(

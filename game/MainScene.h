@@ -6,7 +6,9 @@
 // The title screen with paged level selection, the sound switch and the link buttons.
 class MainScene : public engine::LayerColor {
   public:
-    static engine::Scene* createScene();
+    // `notice` tells the player something went wrong (a level that cannot be played); without
+    // one, the menu says when progress is not being saved.
+    static engine::Scene* createScene(const std::string& notice = {});
     static MainScene* create() { return engine::createAutoreleased<MainScene>(); }
     bool init() override;
     void onKeyReleased(engine::KeyCode key) override;
@@ -29,6 +31,7 @@ class MainScene : public engine::LayerColor {
     engine::Menu* buildSoundAndSocialButtons();
     engine::MenuItem* levelButton(int number, float x, float y);
     void showPage(int newPage);
+    void showNotice(const std::string& notice);
 
     engine::Menu* levelMenu = nullptr;
     int unlockedLevel = 1;

@@ -39,6 +39,7 @@ CompletedDialog* dialogCompleted = nullptr;
 PauseDialog* dialogPause = nullptr;
 int currTagSpring = 0;
 std::string PlayScene::draftMap;
+bool PlayScene::playedDirectly = false;
 
 namespace {
 constexpr int hudZ = 100;
@@ -261,9 +262,15 @@ std::string PlayScene::mapFile(int number) {
 
 void PlayScene::abandonLevel(const std::string& reason) {
     log("ERROR: level %d cannot be played: %s", level, reason.c_str());
-    // Not at once: the scene may still be under construction.
-    runAction(
-        CallFunc::create([] { Director::instance().replaceScene(MainScene::createScene()); }));
+    // A run asked for this level (or draft map) ends failed; else the player is told on the
+    // menu. Not at once: the scene may still be under construction.
+    if (playedDirectly || isDraft()) {
+        runAction(CallFunc::create([] { Director::instance().end(1); }));
+        return;
+    }
+    std::string notice = "Level " + std::to_string(level) + " cannot be played:\n" + reason;
+    runAction(CallFunc::create(
+        [notice] { Director::instance().replaceScene(MainScene::createScene(notice)); }));
 }
 
 bool PlayScene::loadMap(int newLevel) {
@@ -275,6 +282,10 @@ bool PlayScene::loadMap(int newLevel) {
     }
     tileMap = TMXTiledMap::createWithMapInfo(std::move(info));
     addChild(tileMap, 5, "MAP");
+    if (!tileMap->getObjectGroup("collision")) {
+        abandonLevel(mapFile(newLevel) + " has no \"collision\" object group to stand on");
+        return false;
+    }
     if (TMXLayer* layer = tileMap->getLayer("bg1")) layer->setLocalZOrder(3);
     if (TMXLayer* layer = tileMap->getLayer("bg2")) layer->setLocalZOrder(2);
     Size tiles = tileMap->getMapSize(), tile = tileMap->getTileSize();

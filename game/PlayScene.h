@@ -28,6 +28,9 @@ class PlayScene : public engine::LayerColor {
     // saved); empty for the levels themselves.
     static void setDraftMap(const std::string& file) { draftMap = file; }
     static bool isDraft() { return !draftMap.empty(); }
+    // Set when the run was asked for a level (or a draft): a level that cannot be played then
+    // ends the run, failed, instead of returning to the main menu.
+    static void setPlayedDirectly(bool directly) { playedDirectly = directly; }
     static PlayScene* create();
     ~PlayScene() override;
     void update(float dt) override;
@@ -131,6 +134,7 @@ class PlayScene : public engine::LayerColor {
     void takeSkill(engine::Node* pickup);
 
     static std::string draftMap;
+    static bool playedDirectly;
     engine::RefPtr<Ghost> ghostRef;
     bool playOn = false;
     bool attemptOver = false;

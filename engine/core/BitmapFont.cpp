@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace engine {
@@ -183,15 +184,23 @@ class FontReader {
 };
 
 BitmapFont* BitmapFont::get(const std::string& fontFile) {
+    // By the file found, so a font is parsed (and its problems logged) once; nullptr: unusable.
     static std::map<std::string, RefPtr<BitmapFont>> cache;
-    if (auto it = cache.find(fontFile); it != cache.end()) return it->second.get();
-    std::optional<std::string> text = FileUtils::instance().readText(fontFile);
-    if (!text) {
-        log("ERROR: bitmap font \"%s\": file not found", fontFile.c_str());
+    static std::set<std::string> reportedMissing;
+    std::string path = FileUtils::instance().fullPathForName(fontFile);
+    if (path.empty()) {
+        if (reportedMissing.insert(fontFile).second)
+            log("ERROR: bitmap font \"%s\": file not found", fontFile.c_str());
         return nullptr;
     }
-    RefPtr<BitmapFont> font = FontReader(fontFile).read(*text);
-    if (font) cache[fontFile] = font;
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    std::optional<std::string> text = FileUtils::instance().readText(path);
+    RefPtr<BitmapFont> font;
+    if (!text)
+        log("ERROR: bitmap font \"%s\": cannot read the file", fontFile.c_str());
+    else
+        font = FontReader(fontFile).read(*text);
+    cache[path] = font;
     return font.get();
 }
 

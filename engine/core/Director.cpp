@@ -101,8 +101,9 @@ Scene* Director::getRunningScene() const {
     return running_.get();
 }
 
-void Director::end() {
+void Director::end(int status) {
     ended_ = true;
+    exitStatus_ = status;
 }
 
 void Director::setNextScene() {
@@ -141,6 +142,7 @@ void Director::reset() {
     next_ = nullptr;
     stack_.clear();
     ended_ = false;
+    exitStatus_ = 0;
     animating_ = true;
     frames_ = 0;
     sceneChangeListener_ = nullptr;

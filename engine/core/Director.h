@@ -54,8 +54,10 @@ class Director {
     // Popping the last scene ends the application.
     void popScene();
     Scene* getRunningScene() const;
-    void end();
+    // Ends the application; a non-zero status says it could not do what it was asked.
+    void end(int status = 0);
     bool isEnded() const { return ended_; }
+    int getExitStatus() const { return exitStatus_; }
     // Told whenever the scene on show changes (the runner traces it).
     void setSceneChangeListener(std::function<void(Scene*)> listener) {
         sceneChangeListener_ = std::move(listener);
@@ -80,6 +82,7 @@ class Director {
     double animationInterval_ = 1.0 / 60;
     bool animating_ = true;
     bool ended_ = false;
+    int exitStatus_ = 0;
     unsigned frames_ = 0;
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;

@@ -1,10 +1,13 @@
 #include "engine/core/SpriteFrameCache.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/ImageHeader.h"
 #include "engine/core/Log.h"
 #include "engine/core/PropertyList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -153,6 +156,39 @@ std::optional<std::vector<FrameEntry>> readFrames(const PropertyList& root, std:
     }
     return entries;
 }
+
+// The frame's size as it lies in the texture: turned when the sheet keeps it rotated.
+Size storedSize(const FrameEntry& entry) {
+    return entry.rotated ? Size(entry.rect.size.height, entry.rect.size.width) : entry.rect.size;
+}
+
+// Why the frame cannot be cut from a texture of `texture` pixels; empty when it can. (Its
+// numbers are finite: the parser refuses others.)
+std::string rectProblem(const FrameEntry& entry, PictureSize texture) {
+    Vec2 at = entry.rect.origin;
+    Size size = storedSize(entry);
+    char text[160];
+    std::snprintf(text, sizeof text, "rectangle {{%g,%g},{%g,%g}}", at.x, at.y,
+                  entry.rect.size.width, entry.rect.size.height);
+    if (at.x < 0 || at.y < 0 || at.x + size.width > float(texture.width) ||
+        at.y + size.height > float(texture.height))
+        return std::string(text) + " lies outside the " + std::to_string(texture.width) + " x " +
+               std::to_string(texture.height) + " texture";
+    return {};
+}
+
+// A placeholder as large as the frames reach (up to a bound), so each shows where it would.
+Texture* placeholderFor(const std::string& name, const std::vector<FrameEntry>& entries) {
+    constexpr float largest = 4096;
+    float right = 1, bottom = 1;
+    for (const FrameEntry& entry : entries) {
+        Size size = storedSize(entry);
+        float x = entry.rect.origin.x + size.width, y = entry.rect.origin.y + size.height;
+        if (std::isfinite(x) && x <= largest) right = std::max(right, std::ceil(x));
+        if (std::isfinite(y) && y <= largest) bottom = std::max(bottom, std::ceil(y));
+    }
+    return Texture::createPlaceholder(name, int(right), int(bottom));
+}
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::instance() {
@@ -174,9 +210,28 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
         log("ERROR: sprite sheet \"%s\": %s", plistFile.c_str(), error.c_str());
         return false;
     }
-    Texture* texture = TextureCache::instance().addImageInBackground(
-        textureNameFor(plistFile, root->find("metadata")));
+    // The texture's size from its header, to check the frames before it is decoded; frames of
+    // a missing or unusable picture show a placeholder in its place.
+    std::string textureName = textureNameFor(plistFile, root->find("metadata"));
+    std::string texturePath = FileUtils::instance().fullPathForName(textureName);
+    std::string imageProblem = "file not found";
+    std::optional<PictureSize> textureSize;
+    if (!texturePath.empty()) textureSize = pngFileSize(texturePath, imageProblem);
+    Texture* texture = nullptr;
+    if (textureSize) {
+        texture = TextureCache::instance().addImageInBackground(textureName);
+    } else {
+        log("ERROR: sprite sheet \"%s\": image \"%s\": %s; its frames show a placeholder",
+            plistFile.c_str(), textureName.c_str(), imageProblem.c_str());
+        texture = placeholderFor(textureName, *entries);
+        textureSize = PictureSize{texture->getPixelsWide(), texture->getPixelsHigh()};
+    }
     for (const FrameEntry& entry : *entries) {
+        if (std::string problem = rectProblem(entry, *textureSize); !problem.empty()) {
+            log("ERROR: sprite sheet \"%s\": frame \"%s\": %s; left out", plistFile.c_str(),
+                entry.name.c_str(), problem.c_str());
+            continue;
+        }
         SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset,
                                                  entry.originalSize);
         addSpriteFrame(frame, entry.name);

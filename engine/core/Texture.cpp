@@ -1,6 +1,7 @@
 #include "engine/core/Texture.h"
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/ImageHeader.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -23,15 +24,15 @@ SDL_Surface* inRgba32(SDL_Surface* surface) {
     return converted;
 }
 
-SDL_Surface* checkerBoard() {
-    constexpr int size = 16;
+SDL_Surface* checkerBoard(int width = 16, int height = 16) {
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
     auto* pixels = static_cast<uint32_t*>(surface->pixels);
     uint32_t magenta = SDL_MapRGBA(surface->format, 255, 0, 255, 255);
     uint32_t black = SDL_MapRGBA(surface->format, 0, 0, 0, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
             pixels[y * surface->pitch / 4 + x] = ((x / 4 + y / 4) % 2) ? magenta : black;
     return surface;
 }
@@ -39,6 +40,7 @@ SDL_Surface* checkerBoard() {
 
 DecodedImage decodeImage(const std::string& path) {
     DecodedImage image;
+    if (!pngFileSize(path, image.error)) return image; // refused before any pixel is made
     image.surface = inRgba32(IMG_Load(path.c_str()));
     if (!image.surface) image.error = IMG_GetError();
     return image;
@@ -111,8 +113,8 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
     return texture;
 }
 
-Texture* Texture::createPlaceholder(std::string name) {
-    Texture* texture = createWithSurface(checkerBoard(), std::move(name));
+Texture* Texture::createPlaceholder(std::string name, int width, int height) {
+    Texture* texture = createWithSurface(checkerBoard(width, height), std::move(name));
     texture->placeholder_ = true;
     return texture;
 }

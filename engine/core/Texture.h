@@ -28,8 +28,9 @@ class Texture : public Ref {
     ~Texture() override;
     // The surface is taken over (converted to RGBA32 when needed).
     static Texture* createWithSurface(SDL_Surface* surface, std::string name);
-    // A small magenta and black checker board that stands in for a picture that failed to load.
-    static Texture* createPlaceholder(std::string name);
+    // A magenta and black checker board (16 x 16 unless sized) that stands in for a picture that
+    // failed to load.
+    static Texture* createPlaceholder(std::string name, int width = 16, int height = 16);
     // The picture of the image file at `path`, decoded on another thread from now on when
     // `inBackground`, else here and now. A file that cannot be decoded is logged (at the
     // first look) and shows the placeholder.

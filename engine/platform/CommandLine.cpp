@@ -90,6 +90,18 @@ CommandLine failure(std::string error) {
     return result;
 }
 
+// Options that parse alone but cannot work together; empty when they can.
+std::string conflictOf(const RunOptions& o) {
+    if (o.headless && !o.frames && o.replayFile.empty())
+        return "--headless needs --frames N or --replay FILE: with neither it never ends";
+    for (const ScreenshotRequest& shot : o.screenshotsAt)
+        if (o.frames && shot.frame >= *o.frames)
+            return "--screenshot-at " + std::to_string(shot.frame) + ":" + shot.file +
+                   ": the run ends before that frame (--frames " + std::to_string(*o.frames) +
+                   " runs frames 0 to " + std::to_string(*o.frames - 1) + ")";
+    return {};
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, const std::string& defaultSave) {
@@ -119,6 +131,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
             return failure("unknown option " + arg + " (see --help)");
         }
     }
+    std::string conflict = conflictOf(result.options);
+    if (result.action == CommandLine::Action::Run && !conflict.empty()) return failure(conflict);
     return result;
 }
 

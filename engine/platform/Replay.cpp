@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -156,6 +157,11 @@ parseReplay(const std::string& text, const std::string& fileName, std::string& e
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.size() > maxReplayLine) {
+            error = fileName + ":" + std::to_string(number) + ": line longer than " +
+                    std::to_string(maxReplayLine) + " characters";
+            return std::nullopt;
+        }
         line = line.substr(0, line.find('#'));
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::string problem;
@@ -169,6 +175,28 @@ parseReplay(const std::string& text, const std::string& fileName, std::string& e
     std::stable_sort(events.begin(), events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
     return events;
+}
+
+std::optional<std::vector<InputEvent>> readReplayFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path + (std::filesystem::exists(status) ? ": not a regular file" : ": not found");
+        return std::nullopt;
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (size > maxReplayBytes) {
+        error = path + ": larger than " + std::to_string(maxReplayBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(size_t(size), '\0');
+    if (!in.read(text.data(), std::streamsize(text.size())) && !in.eof()) {
+        error = path + ": cannot read the replay file";
+        return std::nullopt;
+    }
+    text.resize(size_t(in.gcount()));
+    return parseReplay(text, path, error);
 }
 
 std::string formatReplayLine(const InputEvent& event) {

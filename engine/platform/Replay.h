@@ -42,10 +42,17 @@ struct InputEvent {
     bool operator==(const InputEvent&) const = default;
 };
 
+// The longest line a replay may have, and the largest replay file read.
+constexpr size_t maxReplayLine = 1024;
+constexpr size_t maxReplayBytes = size_t(64) << 20;
+
 // The events of a replay text in frame order (file order within a frame), or nothing with
 // `error` naming `fileName`, the line and the problem.
 std::optional<std::vector<InputEvent>> parseReplay(const std::string& text,
                                                    const std::string& fileName, std::string& error);
+// The events of the replay file at `path`, which must be a regular file of at most
+// maxReplayBytes; or nothing with `error` naming the file (and line) and the problem.
+std::optional<std::vector<InputEvent>> readReplayFile(const std::string& path, std::string& error);
 std::string formatReplayLine(const InputEvent& event);
 
 // Writes the events of a live session as a replay file, line by line as they happen.

@@ -78,11 +78,15 @@ class Run {
         frontend_ = options_.headless ? makeHeadlessFrontend() : makeWindowFrontend();
         if (!frontend_->open(options_, error)) return false;
         FileUtils::instance().setSearchRoots(options_.resourceDirs);
-        if (!options_.saveFile.empty() && !UserDefault::instance().open(options_.saveFile)) {
+        if (!session_.open(error)) return false;
+        // After the session, so that what the store reports reaches the trace. A save file that
+        // exists but cannot be used is reported by the store and the run keeps its values in
+        // memory; only a save that cannot even be made stops the run.
+        if (!options_.saveFile.empty() && !UserDefault::instance().open(options_.saveFile) &&
+            !std::filesystem::exists(options_.saveFile)) {
             error = options_.saveFile + ": cannot open the saved-progress database";
             return false;
         }
-        if (!session_.open(error)) return false;
         // Read at every frame: the game may register its provider at any time.
         session_.setStateProvider([] {
             auto& provider = playStateProvider();

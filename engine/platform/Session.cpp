@@ -12,10 +12,12 @@
 
 #include <cstdlib>
 #include <cxxabi.h>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <typeinfo>
+#include <unistd.h>
 
 namespace engine {
 
@@ -36,31 +38,39 @@ bool isPlayerInput(InputEvent::Kind kind) {
     return kind != InputEvent::Kind::Background && kind != InputEvent::Kind::Foreground;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A fade between scenes stands for the scene it leads to.
 Scene* shownScene(Scene* scene) {
     auto* fade = dynamic_cast<TransitionFade*>(scene);
     return fade ? fade->getInScene() : scene;
 }
 
-// Writes a picture as a PNG file; false with `error` set when it cannot.
+// Writes a picture as a PNG file: into a file beside it, read back, then renamed into place, so
+// a full disk never leaves a cut or empty picture under the name. False with `error` set.
 bool savePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
     if (!surface) {
         error = "no picture to save";
         return false;
     }
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        error = IMG_GetError();
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) {
+        error = "not a regular file";
         return false;
     }
-    return true;
+    std::string part = path + ".part-" + std::to_string(getpid());
+    if (IMG_SavePNG(surface, part.c_str()) != 0) {
+        error = IMG_GetError();
+    } else if (SDL_Surface* back = IMG_Load(part.c_str());
+               !back || back->w != surface->w || back->h != surface->h) {
+        error = "the written picture does not read back (is the disk full?)";
+        SDL_FreeSurface(back);
+    } else {
+        SDL_FreeSurface(back);
+        fs::rename(part, path, ec);
+        if (ec) error = ec.message();
+    }
+    if (!error.empty()) fs::remove(part, ec);
+    return error.empty();
 }
 
 // The name a trace gives a scene: its own name, else the class of its first child, else
@@ -80,12 +90,7 @@ Session::~Session() {
 
 bool Session::open(std::string& error) {
     if (!options_.replayFile.empty()) {
-        std::optional<std::string> text = readFile(options_.replayFile);
-        if (!text) {
-            error = options_.replayFile + ": cannot read the replay file";
-            return false;
-        }
-        auto events = parseReplay(*text, options_.replayFile, error);
+        auto events = readReplayFile(options_.replayFile, error);
         if (!events) return false;
         replay_ = std::move(*events);
     }
@@ -179,14 +184,24 @@ bool Session::step(std::string& error) {
     for (const ScreenshotRequest& shot : options_.screenshotsAt)
         if (shot.frame == frame_ && !screenshot(shot.file, error)) return false;
     trace_.setFrame(++frame_);
-    return true;
+    if (!trace_.failed()) return true;
+    error = options_.traceFile + ": cannot write the trace file (is the disk full?)";
+    return false;
 }
 
 int Session::finish(std::string& error) {
     if (error.empty() && !options_.screenshotFile.empty())
         screenshot(options_.screenshotFile, error);
-    int status = error.empty() ? 0 : 1;
+    for (const ScreenshotRequest& shot : options_.screenshotsAt)
+        if (error.empty() && shot.frame >= frame_)
+            error = shot.file + ": no screenshot: the run ended before frame " +
+                    std::to_string(shot.frame);
+    int status = error.empty() ? Director::instance().getExitStatus() : 1;
     trace_.exit(status);
+    if (trace_.failed() && error.empty()) {
+        error = options_.traceFile + ": cannot write the trace file (is the disk full?)";
+        status = 1;
+    }
     return status;
 }
 

@@ -200,6 +200,16 @@ void drawRow(uint32_t* dst, int count, const Source& src, Vec2 start, Vec2 step,
     }
 }
 
+// Whether a region (stored as it lies in the texture) is finite and inside it, give or take the
+// rounding of a pixel; only then do its bounds convert to texel numbers safely.
+bool liesWithin(Vec2 origin, Size stored, const SDL_Surface* texture) {
+    constexpr float slack = 1;
+    return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(stored.width) &&
+           std::isfinite(stored.height) && origin.x >= -slack && origin.y >= -slack &&
+           origin.x + stored.width <= float(texture->w) + slack &&
+           origin.y + stored.height <= float(texture->h) + slack;
+}
+
 using RowFunction = void (*)(uint32_t*, int, const Source&, Vec2, Vec2, Color4B);
 
 RowFunction rowFunction(Color4B color) {
@@ -246,10 +256,11 @@ void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform
     const SDL_Surface* texture = quad.texture ? quad.texture->getSurface() : nullptr;
     const Rect& region = quad.source;
     if (!texture || quad.color.a == 0 || region.size.width <= 0 || region.size.height <= 0) return;
-    PixelQuad q = pixelQuad(quad, designToPixels(scale_, target_->h) * transform);
     // Texels stay inside the source region (turned in the texture when the frame is rotated),
-    // whatever rounding does at its edges.
+    // whatever rounding does at its edges; a region beyond the texture draws nothing.
     Size stored = quad.rotated ? Size(region.size.height, region.size.width) : region.size;
+    if (!liesWithin(region.origin, stored, texture)) return;
+    PixelQuad q = pixelQuad(quad, designToPixels(scale_, target_->h) * transform);
     Source src{static_cast<const uint8_t*>(texture->pixels),
                texture->pitch,
                std::max(0, int(region.getMinX())),

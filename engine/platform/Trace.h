@@ -13,14 +13,19 @@ class Trace {
   public:
     bool open(const std::string& path);
     bool isOpen() const { return out_.is_open(); }
-    void setFrame(unsigned frame) { frame_ = frame; }
+    // Starts a frame: what the last one wrote goes to the file first, so a run that is killed
+    // leaves its trace up to the frame before.
+    void setFrame(unsigned frame);
+    // Whether a write to the file has failed (a full disk, say).
+    bool failed() const { return out_.is_open() && !out_; }
 
     void log(const std::string& line) { text("log", line); }
     void sound(const std::string& file) { text("sound", file); }
     void scene(const std::string& name) { text("scene", name); }
     // `object` is JSON object text, written as it is.
     void play(const std::string& object) { raw("play", object); }
-    void exit(int status) { raw("exit", std::to_string(status)); }
+    // The last line; flushed at once.
+    void exit(int status);
 
   private:
     void text(const char* key, const std::string& value) {

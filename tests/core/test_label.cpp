@@ -134,12 +134,15 @@ TEST_F(LabelFont, BadFontIsLoggedWithItsNameAndTheLabelShowsNothing) {
         ASSERT_NE(label.get(), nullptr);
         EXPECT_EQ(label->getContentSize(), Size(0, 0));
         EXPECT_TRUE(drawn(label.get()).empty());
+        RefPtr<Label> again = Label::createWithBMFont(path, "CD"); // parsed and logged once
+        EXPECT_TRUE(drawn(again.get()).empty());
         ASSERT_EQ(log.lines.size(), 1u) << content;
         EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(problem), std::string::npos) << log.lines[0];
     }
     log.lines.clear();
     RefPtr<Label> missing = Label::createWithBMFont("fonts/none.fnt", "AB");
+    RefPtr<Label> missingAgain = Label::createWithBMFont("fonts/none.fnt", "CD");
     EXPECT_EQ(missing->getContentSize(), Size(0, 0));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("\"fonts/none.fnt\": file not found"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -228,4 +229,83 @@ TEST_F(AnimationNames, FindsByNameAndForgets) {
     EXPECT_EQ(cache.getAnimation("anim_none"), nullptr);
     cache.removeAll();
     EXPECT_EQ(cache.getAnimation("anim_coin"), nullptr);
+}
+
+namespace {
+// A sheet of format 2 in a folder of its own, over a copy of the 32 x 32 fixture texture (or
+// naming an image that is not there).
+struct SheetFixture {
+    explicit SheetFixture(const std::string& frames, bool withImage = true) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (withImage) std::filesystem::copy_file(sheets + "sheet.png", dir / "sheet.png");
+        std::ofstream(path) << "<plist><dict><key>frames</key><dict>" + frames +
+                                   "</dict><key>metadata</key><dict><key>format</key><integer>2"
+                                   "</integer><key>textureFileName</key><string>sheet.png"
+                                   "</string></dict></dict></plist>";
+    }
+    ~SheetFixture() { std::filesystem::remove_all(dir); }
+    static std::string frame(const std::string& name, const std::string& rect,
+                             bool rotated = false) {
+        return "<key>" + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>offset</key><string>{0,0}</string><key>rotated</key>" +
+               (rotated ? "<true/>" : "<false/>") +
+               "<key>sourceSize</key><string>{4,4}</string></dict>";
+    }
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("nimbolark-sheet-" + std::to_string(getpid()));
+    std::string path = (dir / "cut.plist").string();
+};
+} // namespace
+
+// A rectangle the texture does not hold is refused as the sheet loads, naming the sheet, the
+// frame and why; the sheet's good frames stay.
+TEST_F(Sheets, FramesOutsideTheirTextureAreLeftOutNamingSheetFrameAndReason) {
+    const struct {
+        std::string rect;
+        bool rotated;
+        const char* reason;
+    } cases[] = {
+        {"{{2147483000,0},{5000,5000}}", false, "lies outside the 32 x 32 texture"},
+        {"{{1e30,1e30},{1e30,1e30}}", false, "lies outside the 32 x 32 texture"},
+        {"{{3e38,0},{3e38,4}}", false, "lies outside"}, // the sum is no float
+        {"{{-1,0},{4,4}}", false, "lies outside"},
+        {"{{30,0},{4,4}}", false, "lies outside"},
+        {"{{28,0},{4,8}}", true, "lies outside"}, // turned, it reaches 8 across
+    };
+    LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect);
+        SpriteFrameCache::instance().removeAll();
+        SheetFixture sheet(SheetFixture::frame("good.png", "{{28,28},{4,4}}") +
+                           SheetFixture::frame("bad.png", c.rect, c.rotated));
+        log.lines.clear();
+        EXPECT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.path))
+            << log.lines.front();
+        EXPECT_NE(SpriteFrameCache::instance().getSpriteFrameByName("good.png"), nullptr);
+        EXPECT_EQ(SpriteFrameCache::instance().getSpriteFrameByName("bad.png"), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(sheet.path + "\": frame \"bad.png\": rectangle"),
+                  std::string::npos)
+            << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+    }
+}
+
+// A sheet whose image is missing keeps its frames, on a checker board as large as they reach,
+// so the pictures that use them show where they are.
+TEST_F(Sheets, FramesOfAMissingImageShowAPlaceholder) {
+    SheetFixture sheet(SheetFixture::frame("panel.png", "{{10,20},{40,30}}"), false);
+    LogCapture log;
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.path));
+    SpriteFrame* panel = SpriteFrameCache::instance().getSpriteFrameByName("panel.png");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->getTexture()->isPlaceholder());
+    EXPECT_EQ(panel->getTexture()->getContentSize(), Size(50, 50));
+    EXPECT_EQ(panel->getRect(), Rect(10, 20, 40, 30));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("image \"" + (sheet.dir / "sheet.png").string() +
+                                "\": file not found; its frames show a placeholder"),
+              std::string::npos)
+        << log.lines[0];
 }

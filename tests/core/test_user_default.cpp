@@ -1,11 +1,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/UserDefault.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -57,6 +61,37 @@ class Store : public ::testing::Test {
         ASSERT_GT(bytes.size(), 8192u);
         std::fill(bytes.begin() + 4096 * 1 + 100, bytes.end() - 4096, '\x5a');
         std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // Runs `body` in a child process as a user who does not own the test's files (as nobody
+    // when the suite runs as root); the child's failures come back as text.
+    std::string asAnotherUser(const std::function<std::string()>& body) {
+        fs::permissions(dir, fs::perms::all);
+        fs::permissions(dir / "saves", fs::perms::all);
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return "no pipe";
+        pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            std::string failures = "cannot change user";
+            if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) failures = body();
+            ssize_t written = write(pipeEnds[1], failures.data(), failures.size());
+            _exit(written == ssize_t(failures.size()) ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        std::string failures;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            failures.append(buffer, size_t(n));
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? failures : failures + " (crashed)";
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& line : logLines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
     }
 
     UserDefault& store = UserDefault::instance();
@@ -156,4 +191,83 @@ TEST_F(Store, KeepsWorkingInMemoryWhenNoDatabaseCanBeMade) {
     EXPECT_TRUE(fs::is_directory(path)); // not set aside: it is no damaged file
     store.setIntegerForKey("currLevel", 6);
     EXPECT_EQ(store.getIntegerForKey("currLevel", 1), 6);
+}
+
+// A save the player may not write, or not even read, is reported and left as it is; the run
+// keeps its values (those it could read, and every later one) in memory.
+TEST_F(Store, UnreadableOrReadOnlySaveIsLeftAloneAndValuesStayInMemory) {
+    const struct {
+        const char* name;
+        fs::perms mode;
+        int savedLevel; // as read back: the file's 7 when it can be read
+    } cases[] = {
+        {"unreadable", fs::perms::none, 1},
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        writeDatabase("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+                      "NULL); INSERT INTO entries VALUES ('currLevel', 7)");
+        std::string original = readFile(path);
+        fs::permissions(path, c.mode);
+        std::string failures = asAnotherUser([&] {
+            std::string found;
+            if (store.open(path)) found += "opened for writing; ";
+            if (store.notice().empty()) found += "no notice; ";
+            if (!logged(path)) found += "no log naming the file; ";
+            if (store.getIntegerForKey("currLevel", 1) != c.savedLevel) found += "wrong level; ";
+            store.setIntegerForKey("currLevel", 12);
+            store.setBoolForKey("isSound", false);
+            if (store.getIntegerForKey("currLevel", 1) != 12 ||
+                store.getBoolForKey("isSound", true))
+                found += "values not kept in memory; ";
+            return found;
+        });
+        EXPECT_EQ(failures, "");
+        EXPECT_EQ(readFile(path), original);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
+}
+
+TEST_F(Store, StoredValueThatIsNoIntegerInRangeReadsAsTheDefault) {
+    writeDatabase("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                  "INSERT INTO entries VALUES ('text', 'abc'), ('wraps', 4294967305),"
+                  "('below', -2147483649), ('fraction', 2.5), ('blob', x'0102'),"
+                  "('lowest', -2147483648), ('highest', 2147483647), ('whole', 3.0)");
+    ASSERT_TRUE(store.open(path));
+    for (const char* key : {"text", "wraps", "below", "fraction", "blob"}) {
+        EXPECT_EQ(store.getIntegerForKey(key, 42), 42) << key;
+        EXPECT_TRUE(logged(std::string("\"") + key + "\"")) << key;
+    }
+    EXPECT_EQ(store.getIntegerForKey("lowest", 0), -2147483647 - 1);
+    EXPECT_EQ(store.getIntegerForKey("highest", 0), 2147483647);
+    EXPECT_EQ(store.getIntegerForKey("whole", 0), 3);
+}
+
+// Another process holding the file locked neither stalls the game loop nor loses a value:
+// writes fail quickly, logged once, and land with the first write after the lock goes.
+TEST_F(Store, LockedSaveKeepsValuesAndWritesThemWhenFreed) {
+    ASSERT_TRUE(store.open(path));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto start = std::chrono::steady_clock::now();
+    for (int level = 2; level <= 6; ++level)
+        store.setIntegerForKey("currLevel", level);
+    store.setBoolForKey("isSound", false);
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::milliseconds(250)); // 2 s a write before
+    EXPECT_EQ(store.getIntegerForKey("currLevel", 1), 6);
+    EXPECT_FALSE(store.getBoolForKey("isSound", true));
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_FALSE(store.notice().empty());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.setIntegerForKey("totalcoin", 5);
+    store.close();
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("currLevel", 1), 6);
+    EXPECT_FALSE(store.getBoolForKey("isSound", true));
+    EXPECT_EQ(store.getIntegerForKey("totalcoin", 0), 5);
 }

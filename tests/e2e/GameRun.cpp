@@ -52,9 +52,13 @@ std::vector<TraceLine> readTrace(const fs::path& file) {
     return lines;
 }
 
-int runProcess(const std::vector<std::string>& args, const fs::path& errors) {
+constexpr uid_t nobody = 65534;
+
+int runProcess(const std::vector<std::string>& args, const fs::path& errors, bool anotherUser) {
     pid_t pid = fork();
     if (pid == 0) {
+        if (anotherUser && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(126);
         std::vector<char*> argv;
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -104,7 +108,8 @@ int GameRun::run(unsigned frames, const std::vector<std::string>& extraArgs) {
         args.push_back("--screenshot-at"),
             args.push_back(std::to_string(f) + ":" + screenshot(f).string());
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    int status = runProcess(args, dir_ / "stderr.txt");
+    if (anotherUser_) fs::permissions(dir_, fs::perms::all);
+    int status = runProcess(args, dir_ / "stderr.txt", anotherUser_);
     trace_ = readTrace(trace);
     return status;
 }
@@ -165,6 +170,18 @@ int nonWhitePixels(const fs::path& png, engine::Rect r) {
         for (int x = int(r.getMinX()); x < int(r.getMaxX()); ++x)
             count += pixelOf(rgba, x, y) != engine::Color4B(255, 255, 255, 255);
     SDL_FreeSurface(rgba);
+    return count;
+}
+
+int differingPixels(const fs::path& first, const fs::path& second, engine::Rect r) {
+    SDL_Surface* a = loadRgba(first);
+    SDL_Surface* b = loadRgba(second);
+    int count = 0;
+    for (int y = 480 - int(r.getMaxY()); a && b && y < 480 - int(r.getMinY()); ++y)
+        for (int x = int(r.getMinX()); x < int(r.getMaxX()); ++x)
+            count += pixelOf(a, x, y) != pixelOf(b, x, y);
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
     return count;
 }
 

@@ -24,6 +24,9 @@ class GameRun {
     // A tap: touch begins at `frame` and ends two frames later at the same place.
     void tap(unsigned frame, engine::Vec2 at);
     void screenshotAt(unsigned frame) { screenshotFrames_.push_back(frame); }
+    // Runs the binary as a user who does not own the run's files (nobody when the tests run as
+    // root), in a folder anyone may write.
+    void runAsAnotherUser() { anotherUser_ = true; }
     // Runs the binary for `frames` frames; returns its exit status.
     int run(unsigned frames, const std::vector<std::string>& extraArgs = {});
 
@@ -41,11 +44,15 @@ class GameRun {
     std::string replay_;
     std::vector<unsigned> screenshotFrames_;
     std::vector<TraceLine> trace_;
+    bool anotherUser_ = false;
 };
 
 // RGBA of a pixel in a PNG, x from the left and y from the TOP, in pixels.
 engine::Color4B pixelAt(const std::filesystem::path& png, int x, int y);
 // How many pixels of a rectangle given in scene units are not white.
 int nonWhitePixels(const std::filesystem::path& png, engine::Rect sceneRect);
+// How many pixels of a rectangle given in scene units differ between two pictures.
+int differingPixels(const std::filesystem::path& first, const std::filesystem::path& second,
+                    engine::Rect sceneRect);
 // Pixel of a point given in scene units (origin bottom-left) on an 800 x 480 run.
 engine::Color4B scenePixel(const std::filesystem::path& png, engine::Vec2 scenePoint);

@@ -66,6 +66,11 @@ void saveProgress(const fs::path& file, const std::vector<std::pair<std::string,
     store.close();
 }
 
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& logs,
                                            const std::string& prefix) {
     std::vector<std::string> out;
@@ -211,6 +216,43 @@ TEST(MainMenu, SoundSwitchStoresItsStateAndClicksOnlyWhenOn) {
               scenePixel(game.screenshot(menuShown + 5), layout.sound()));
 }
 
+// A save the player may read but not write keeps its progress and tells the player so; the
+// sound switch follows every tap although none of them reaches the disk.
+TEST(MainMenu, ReadOnlySaveShowsANoticeAndTheSoundSwitchFollowsTaps) {
+    MenuLayout layout;
+    GameRun healthy;
+    healthy.screenshotAt(menuShown);
+    ASSERT_EQ(healthy.run(menuShown + 1), 0);
+
+    GameRun game;
+    saveProgress(game.savePath(), {{"currLevel", 3}});
+    std::string before = readFile(game.savePath());
+    fs::permissions(game.savePath(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    game.runAsAnotherUser();
+    game.screenshotAt(menuShown);
+    game.tap(menuShown, layout.sound());      // off: no click
+    game.tap(menuShown + 10, layout.sound()); // on: a click
+    game.tap(menuShown + 20, layout.slot(2)); // level 3, read from the file
+    ASSERT_EQ(game.run(menuShown + 30), 0);
+
+    EXPECT_EQ(linesStartingWith(game.logs(), "BUTTON SOUND"),
+              (std::vector<std::string>{"BUTTON SOUND OFF", "BUTTON SOUND ON"}));
+    std::vector<unsigned> clicks; // the switch turned on, then the level button
+    for (const auto& line : game.trace())
+        if (line.kind == "sound" && line.value == "res/sound/click.mp3")
+            clicks.push_back(line.frame);
+    EXPECT_EQ(clicks, (std::vector<unsigned>{menuShown + 12, menuShown + 22}));
+    EXPECT_EQ(linesStartingWith(game.logs(), "TAG LEVEL"),
+              std::vector<std::string>{"TAG LEVEL: 3"});
+    EXPECT_EQ(readFile(game.savePath()), before);
+    EXPECT_EQ(linesStartingWith(game.logs(), "ERROR: saved data").size(), 1u);
+    // The notice: a strip along the bottom that differs from the healthy menu.
+    EXPECT_GT(differingPixels(game.screenshot(menuShown), healthy.screenshot(menuShown),
+                              {100, 8, 600, 16}),
+              1000);
+}
+
 TEST(MainMenu, CorruptProgressIsSetAsideAndTheGameStartsFresh) {
     MenuLayout layout;
     GameRun game;
@@ -220,6 +262,10 @@ TEST(MainMenu, CorruptProgressIsSetAsideAndTheGameStartsFresh) {
     EXPECT_EQ(game.frameOf("scene", "MainScene"), 120);
     auto taps = linesStartingWith(game.logs(), "TAG LEVEL");
     EXPECT_EQ(taps, std::vector<std::string>{"TAG LEVEL: 1"});
+    auto notice = linesStartingWith(game.logs(), "ERROR: saved data");
+    ASSERT_EQ(notice.size(), 1u); // in the trace, at the first frame
+    EXPECT_NE(notice[0].find("setting it aside"), std::string::npos) << notice[0];
+    EXPECT_EQ(game.trace().front().kind, "log");
     bool keptBeside = false;
     for (const auto& entry : fs::directory_iterator(game.dir())) {
         if (entry.path().filename().string().rfind("progress.sqlite.", 0) != 0) continue;

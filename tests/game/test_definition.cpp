@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -76,6 +77,34 @@ TEST_F(SavedProgress, EachLevelHasItsOwnStarKeyAndValuesSurviveAReopen) {
     EXPECT_FALSE(Definition::IsSound());
 }
 
+// Values that no play could have stored read as the key's default, so a damaged or edited save
+// neither locks every level nor shows a negative purse.
+TEST_F(SavedProgress, StoredValuesOutsideTheirRangeReadAsTheDefault) {
+    struct Case {
+        const char* key;
+        int stored;
+        int (*read)();
+        int expected;
+    };
+    const Case cases[] = {
+        {"currLevel", -5, Definition::getCurrLevel, 1},
+        {"currLevel", 0, Definition::getCurrLevel, 1},
+        {"currLevel", 32, Definition::getCurrLevel, 1},
+        {"currLevel", 31, Definition::getCurrLevel, 31}, // every level completed
+        {"starLevel4", 4, [] { return Definition::getStar(4); }, 0},
+        {"starLevel4", -1, [] { return Definition::getStar(4); }, 0},
+        {"starLevel4", 3, [] { return Definition::getStar(4); }, 3},
+        {"totalcoin", -20, Definition::getTotalCoin, 0},
+        {"totalcoin", 2147483647, Definition::getTotalCoin, 2147483647},
+    };
+    for (const Case& c : cases) {
+        UserDefault::instance().setIntegerForKey(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected) << c.key << " = " << c.stored;
+    }
+    Definition::setAddCoin(10); // a full purse stays full
+    EXPECT_EQ(Definition::getTotalCoin(), 2147483647);
+}
+
 // Without a Java VM, link requests open their fixed pages through the platform's opener and
 // advert requests only log.
 TEST(DesktopBridge, LinksOpenTheirPagesAndAdvertsOnlyLog) {
@@ -97,4 +126,54 @@ TEST(DesktopBridge, LinksOpenTheirPagesAndAdvertsOnlyLog) {
     for (const auto& url : opened)
         EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// A links file edited on another system or by a mod: CRLF line ends are fine, and only an
+// https address with a host, in printable ASCII without spaces, reaches the opener.
+TEST(DesktopBridge, OnlyWellFormedHttpsPagesAreOpened) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("nimbolark-links-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "res" / "config");
+    fs::path workingDir = fs::current_path();
+    fs::current_path(dir);
+    FileUtils::instance().setSearchRoots({dir.string()});
+    const struct {
+        std::string page;
+        bool opens;
+    } cases[] = {
+        {"https://nimbolark.example.org/rate", true},
+        {"https://nimbolark.example.org:8443/a?b=c#d", true},
+        {"https://nimbolark.example.org", true},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"https://user@example.org/", false},
+        {"https://example.org:80x/", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\tx", false},
+        {"https://caf\xe9.example.org/", false},
+        {"https://-x.example.org/", false},
+        {"http://example.org/", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "res" / "config" / "links.cfg", std::ios::binary)
+            << "# links\r\nshowRateApp=" << c.page << "\r\n";
+        std::vector<std::string> opened;
+        Application::setUrlOpener([&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        LogCapture log;
+        AdmobHelper::showRateApp();
+        Application::setUrlOpener({});
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.page} : std::vector<std::string>{})
+            << c.page;
+        if (!c.opens) {
+            ASSERT_FALSE(log.lines.empty()) << c.page;
+            EXPECT_NE(log.lines[0].find("res/config/links.cfg:2"), std::string::npos) << c.page;
+        }
+    }
+    fs::current_path(workingDir);
+    fs::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MixerAudio.h"
+#include "engine/platform/RecordingAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -66,4 +67,23 @@ TEST_F(MixerAudioTest, MissingFileIsReportedOnceAndPlaysNothing) {
     EXPECT_EQ(audio.play("res/sound/none.mp3", false, 1, 0, 1), 0u);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], "ERROR: sound \"res/sound/none.mp3\": file not found");
+}
+
+// Without a device the trace hears what a device would play: a missing file is logged once
+// and never listed as played.
+TEST(RecordingAudioTest, HeadlessListsOnlySoundsThatExistAndReportsAMissingOneOnce) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
+    std::vector<std::string> played, logged;
+    setLogToStderr(false);
+    setLogSink([&](const std::string& line) { logged.push_back(line); });
+    RecordingAudio recording([&](const std::string& file) { played.push_back(file); });
+    EXPECT_NE(recording.play("res/sound/click.mp3", false, 1, 0, 1), 0u);
+    EXPECT_EQ(recording.play("res/sound/none.mp3", false, 1, 0, 1), 0u);
+    EXPECT_EQ(recording.play("res/sound/none.mp3", false, 1, 0, 1), 0u);
+    EXPECT_NE(recording.play("res/sound/click.mp3", false, 1, 0, 1), 0u);
+    setLogSink({});
+    setLogToStderr(true);
+    EXPECT_EQ(played, (std::vector<std::string>{"res/sound/click.mp3", "res/sound/click.mp3"}));
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"ERROR: sound \"res/sound/none.mp3\": file not found"});
 }

@@ -74,6 +74,12 @@ TEST(CommandLine, UnusableOptionsGiveAReasonNamingThem) {
         {{"--screenshot-at", "12:"}, "--screenshot-at 12:: expected"},
         {{"--replay", ""}, "--replay : expected a file"},
         {{"--headless", "--trace"}, "--trace needs a value: a file"},
+        {{"--headless"}, "--headless needs --frames N or --replay FILE"},
+        {{"--headless", "--trace", "t.jsonl"}, "--headless needs --frames N or --replay FILE"},
+        {{"--frames", "5", "--screenshot-at", "50:f.png"},
+         "--screenshot-at 50:f.png: the run ends before that frame (--frames 5 runs frames 0 to "
+         "4)"},
+        {{"--screenshot-at", "5:f.png", "--frames", "5"}, "--screenshot-at 5:f.png: the run ends"},
     };
     for (const Case& c : cases) {
         CommandLine line = parse(c.args);

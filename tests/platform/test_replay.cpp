@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 using namespace engine;
@@ -156,4 +158,36 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
 TEST(Replay, FormattingAKeyOrButtonWithoutANameIsRefused) {
     EXPECT_THROW(formatReplayLine(key(1, Kind::KeyDown, KeyCode::NONE)), std::logic_error);
     EXPECT_THROW(formatReplayLine(event(1, Kind::PadUp, 99)), std::logic_error);
+}
+
+// Only a regular file is read, and a line longer than any event is refused, so a device or a
+// runaway file cannot make the reader take memory without bound.
+TEST(ReplayFile, RefusesWhatIsNoRegularFileAndOverLongLines) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / "nimbolark-replay-files";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "good.replay") << "0 background\r\n5 foreground\n";
+    std::ofstream(dir / "long.replay")
+        << "0 background\n1 focus-lost" << std::string(2000, ' ') << "\n";
+    const struct {
+        std::string path;
+        std::string error;
+    } refused[] = {
+        {"/dev/zero", "/dev/zero: not a regular file"},
+        {(dir / "folder").string(), (dir / "folder").string() + ": not a regular file"},
+        {(dir / "none.replay").string(), (dir / "none.replay").string() + ": not found"},
+        {(dir / "long.replay").string(),
+         (dir / "long.replay").string() + ":2: line longer than 1024 characters"},
+    };
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_FALSE(readReplayFile(c.path, error)) << c.path;
+        EXPECT_EQ(error, c.error);
+    }
+    std::string error;
+    auto events = readReplayFile((dir / "good.replay").string(), error);
+    ASSERT_TRUE(events) << error;
+    EXPECT_EQ(events->size(), 2u);
+    fs::remove_all(dir);
 }

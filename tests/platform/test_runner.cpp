@@ -69,6 +69,7 @@ Scene* menuScene(bool fade) {
 
 TEST_F(RunnerFixture, ReplayedTouchesReachTheLayerAndTapTheMenuButton) {
     app.firstScene = [] { return menuScene(true); };
+    options.resourceDirs = {NIMBOLARK_SOURCE_DIR}; // the click sound
     options.width = 1000; // 1.25 pixels a unit, so view and scene units differ
     options.height = 600;
     options.frames = 10;
@@ -376,7 +377,7 @@ TEST_F(RunnerFixture, UnusableFilesStopTheRunWithAReasonNamingThem) {
     };
     const Case cases[] = {
         {"missing replay", [&](RunOptions& o) { o.replayFile = path("none.replay"); },
-         path("none.replay") + ": cannot read the replay file"},
+         path("none.replay") + ": not found"},
         {"malformed replay",
          [&](RunOptions& o) { o.replayFile = write("bad.replay", "0 background\n3 jump\n"); },
          path("bad.replay") + ":2: unknown event \"jump\""},

@@ -1,0 +1,130 @@
+// What the game writes for a run (trace, screenshots) either arrives whole or the run fails
+// with the reason on stderr.
+#include "GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Starts the game with `args`, its standard error going to `errors`.
+pid_t startGame(const std::vector<std::string>& args, const fs::path& errors) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::vector<char*> argv{const_cast<char*>(NIMBOLARK_BINARY)};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        FILE* err = std::fopen(errors.c_str(), "w");
+        if (err) dup2(fileno(err), STDERR_FILENO);
+        FILE* out = std::fopen("/dev/null", "w");
+        if (out) dup2(fileno(out), STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int exitStatus(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct Outcome {
+    int status;
+    std::string errors;
+};
+Outcome runGame(const GameRun& dir, const std::vector<std::string>& args) {
+    fs::path errors = dir.dir() / "errors.txt";
+    int status = exitStatus(startGame(args, errors));
+    return {status, readFile(errors)};
+}
+} // namespace
+
+TEST(Outputs, AFailedOrImpossibleOutputFailsTheRunNamingIt) {
+    GameRun dir;
+    std::string shot = (dir.dir() / "shot.png").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {"trace on a full disk",
+         {"--headless", "--frames", "3", "--trace", "/dev/full"},
+         "/dev/full: cannot write the trace file"},
+        {"screenshot onto a device",
+         {"--headless", "--frames", "3", "--screenshot", "/dev/full"},
+         "/dev/full: cannot write the screenshot: not a regular file"},
+        {"screenshot after the game ended",
+         {"--headless", "--frames", "400", "--replay", (dir.dir() / "quit.replay").string(),
+          "--screenshot-at", "300:" + shot},
+         shot + ": no screenshot: the run ended before frame 300"},
+    };
+    std::ofstream(dir.dir() / "quit.replay") << "200 key-release 6\n"; // Back on the menu
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--save", (dir.dir() / "p.sqlite").string()});
+        Outcome outcome = runGame(dir, args);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_NE(outcome.errors.find(c.reason), std::string::npos) << outcome.errors;
+    }
+    EXPECT_FALSE(fs::exists(shot));
+}
+
+// A screenshot that does not fit on the disk leaves the earlier picture of that name whole,
+// and no part-written file beside it. Needs a small private tmpfs (root in a mount namespace).
+TEST(Outputs, ScreenshotOnAFullDiskKeepsTheEarlierPicture) {
+    GameRun dir;
+    fs::path small = dir.dir() / "small";
+    fs::create_directories(small);
+    std::string mount = "unshare -m sh -c 'mount -t tmpfs -o size=48k tmpfs " + small.string();
+    if (std::system((mount + " && true' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no private tmpfs can be mounted here";
+    std::string command = mount + " && printf earlier > " + small.string() + "/shot.png && " +
+                          NIMBOLARK_BINARY + " --headless --frames 200 --save " +
+                          (dir.dir() / "p.sqlite").string() + " --screenshot " + small.string() +
+                          "/shot.png 2> " + (dir.dir() / "errors.txt").string() + "; echo $? > " +
+                          (dir.dir() / "status").string() + "; ls " + small.string() + " > " +
+                          (dir.dir() / "listing").string() + "; cat " + small.string() +
+                          "/shot.png > " + (dir.dir() / "kept").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(readFile(dir.dir() / "status"), "0\n");
+    EXPECT_NE(readFile(dir.dir() / "errors.txt").find("shot.png: cannot write the screenshot"),
+              std::string::npos)
+        << readFile(dir.dir() / "errors.txt");
+    EXPECT_EQ(readFile(dir.dir() / "kept"), "earlier");
+    EXPECT_EQ(readFile(dir.dir() / "listing"), "shot.png\n");
+}
+
+// The trace reaches the disk frame by frame, so a run that is killed leaves what it did: once
+// the screenshot of frame 130 is there, the menu's arrival at frame 120 is in the trace.
+TEST(Outputs, KilledRunLeavesItsTraceUpToTheFrameBefore) {
+    GameRun dir;
+    fs::path trace = dir.dir() / "trace.jsonl", shot = dir.dir() / "frame130.png";
+    pid_t game =
+        startGame({"--headless", "--frames", "100000000", "--trace", trace.string(), "--save",
+                   (dir.dir() / "p.sqlite").string(), "--screenshot-at", "130:" + shot.string()},
+                  dir.dir() / "errors.txt");
+    for (int wait = 0; wait < 600 && !fs::exists(shot); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(game, SIGKILL);
+    exitStatus(game);
+    ASSERT_TRUE(fs::exists(shot));
+    std::string text = readFile(trace);
+    EXPECT_NE(text.find("{\"frame\":120,\"scene\":\"MainScene\"}\n"), std::string::npos) << text;
+}
