@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -127,4 +129,65 @@ TEST(Outputs, KilledRunLeavesItsTraceUpToTheFrameBefore) {
     ASSERT_TRUE(fs::exists(shot));
     std::string text = readFile(trace);
     EXPECT_NE(text.find("{\"frame\":120,\"scene\":\"MainScene\"}\n"), std::string::npos) << text;
+}
+
+namespace {
+// The saved value of `key` after an integrity check of the whole file, opened as the game
+// opens it; -1 when absent, nothing when the file fails.
+std::optional<int> savedValue(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<int> value;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW &&
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) == "ok") {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+        value = -1;
+        std::string sql = std::string("SELECT value FROM entries WHERE key = '") + key + "'";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+} // namespace
+
+// The game completing level 1 over and over on one save, killed at random moments: after each
+// kill the save is intact, and once the trace shows the completed dialog (shown after the
+// progress is written) the level and the coins of every such completion are there.
+TEST(Outputs, ProgressSurvivesKillsWhileLevelsAreCompleted) {
+    GameRun dir;
+    fs::path save = dir.dir() / "p.sqlite", trace = dir.dir() / "trace.jsonl";
+    std::vector<std::string> args = {
+        "--headless", "--mute",
+        "--level",    "1",
+        "--frames",   "1100",
+        "--replay",   NIMBOLARK_SOURCE_DIR "/tests/levels/replays/map1.replay",
+        "--trace",    trace.string(),
+        "--save",     save.string()};
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(exitStatus(startGame(args, dir.dir() / "errors.txt")), 0);
+    auto whole = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(savedValue(save, "currLevel"), 2);
+    int coinsEach = savedValue(save, "totalcoin").value_or(0);
+    ASSERT_GT(coinsEach, 0);
+    int completions = 1;
+    std::mt19937 random(7);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SCOPED_TRACE("kill " + std::to_string(attempt));
+        fs::remove(trace); // an early kill must not find the last run's
+        pid_t game = startGame(args, dir.dir() / "errors.txt");
+        std::this_thread::sleep_for(whole * (random() % 1000) / 1000);
+        kill(game, SIGKILL);
+        exitStatus(game);
+        bool completed = readFile(trace).find("DONE SHOW COMPLETED") != std::string::npos;
+        completions += completed;
+        ASSERT_TRUE(savedValue(save, "currLevel"));
+        EXPECT_EQ(savedValue(save, "currLevel"), 2);
+        EXPECT_GE(savedValue(save, "totalcoin").value_or(0), completions * coinsEach);
+    }
 }
