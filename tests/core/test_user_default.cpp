@@ -223,6 +223,7 @@ TEST_F(Store, UnreadableOrReadOnlySaveIsLeftAloneAndValuesStayInMemory) {
                 found += "values not kept in memory; ";
             return found;
         });
+        if (failures == "cannot change user") GTEST_SKIP() << "no other user to run as";
         EXPECT_EQ(failures, "");
         EXPECT_EQ(readFile(path), original);
         EXPECT_FALSE(fs::exists(path + ".corrupt-1"));

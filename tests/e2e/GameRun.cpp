@@ -58,7 +58,7 @@ int runProcess(const std::vector<std::string>& args, const fs::path& errors, boo
     pid_t pid = fork();
     if (pid == 0) {
         if (anotherUser && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
-            _exit(126);
+            _exit(GameRun::cannotChangeUser);
         std::vector<char*> argv;
         for (const auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

@@ -25,8 +25,9 @@ class GameRun {
     void tap(unsigned frame, engine::Vec2 at);
     void screenshotAt(unsigned frame) { screenshotFrames_.push_back(frame); }
     // Runs the binary as a user who does not own the run's files (nobody when the tests run as
-    // root), in a folder anyone may write.
+    // root), in a folder anyone may write; run() gives cannotChangeUser where that is refused.
     void runAsAnotherUser() { anotherUser_ = true; }
+    static constexpr int cannotChangeUser = 126;
     // Runs the binary for `frames` frames; returns its exit status.
     int run(unsigned frames, const std::vector<std::string>& extraArgs = {});
 

@@ -234,7 +234,9 @@ TEST(MainMenu, ReadOnlySaveShowsANoticeAndTheSoundSwitchFollowsTaps) {
     game.tap(menuShown, layout.sound());      // off: no click
     game.tap(menuShown + 10, layout.sound()); // on: a click
     game.tap(menuShown + 20, layout.slot(2)); // level 3, read from the file
-    ASSERT_EQ(game.run(menuShown + 30), 0);
+    int status = game.run(menuShown + 30);
+    if (status == GameRun::cannotChangeUser) GTEST_SKIP() << "no other user to run as";
+    ASSERT_EQ(status, 0);
 
     EXPECT_EQ(linesStartingWith(game.logs(), "BUTTON SOUND"),
               (std::vector<std::string>{"BUTTON SOUND OFF", "BUTTON SOUND ON"}));
