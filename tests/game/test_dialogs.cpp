@@ -12,6 +12,7 @@
 #include "game/MainScene.h"
 #include "game/PauseDialog.h"
 #include "support/LogCapture.h"
+#include "support/TempStore.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -60,17 +61,8 @@ long countStarting(const std::vector<std::string>& lines, const std::string& pre
 class Dialogs : public PlayFixture {
   protected:
     void SetUp() override {
-        save = std::filesystem::temp_directory_path() /
-               ("nimbolark-dialogs-" + std::to_string(::getpid()) + ".sqlite");
-        std::filesystem::remove(save);
-        UserDefault::instance().open(save.string());
         PlayFixture::SetUp();
         startPlay();
-    }
-    void TearDown() override {
-        PlayFixture::TearDown();
-        UserDefault::instance().close();
-        std::filesystem::remove(save);
     }
     void storeProgress(const SavedValues& v, int level) {
         Definition::setCurrLevel(v.currLevel);
@@ -94,7 +86,7 @@ class Dialogs : public PlayFixture {
         runFrames(slideInFrames);
     }
 
-    std::filesystem::path save;
+    TempStore store{"dialogs"};
 };
 
 // --- the completed face ---

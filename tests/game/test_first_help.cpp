@@ -1,22 +1,15 @@
 #include "PlayFixture.h"
 
 #include "engine/core/Label.h"
-#include "engine/core/UserDefault.h"
 #include "game/Definition.h"
 #include "game/KeyBindings.h"
-
-#include <filesystem>
-#include <unistd.h>
+#include "support/TempStore.h"
 
 using namespace engine;
 
 class FirstHelpTest : public PlayFixture {
   protected:
     void SetUp() override {
-        save = std::filesystem::temp_directory_path() /
-               ("nimbolark-help-" + std::to_string(::getpid()) + ".sqlite");
-        std::filesystem::remove(save);
-        UserDefault::instance().open(save.string());
         defaults = KeyBindings::keys(KeyBindings::Action::Jump);
         KeyBindings::bind(KeyBindings::Action::Jump, {{KeyCode(int(KeyCode::KEY_A) + 9), "J"}});
         PlayFixture::SetUp();
@@ -24,8 +17,6 @@ class FirstHelpTest : public PlayFixture {
     void TearDown() override {
         PlayFixture::TearDown();
         KeyBindings::bind(KeyBindings::Action::Jump, defaults);
-        UserDefault::instance().close();
-        std::filesystem::remove(save);
     }
     std::vector<std::string> helpLines() {
         std::vector<std::string> lines;
@@ -35,7 +26,7 @@ class FirstHelpTest : public PlayFixture {
         return lines;
     }
 
-    std::filesystem::path save;
+    TempStore store{"help"};
     std::vector<KeyBindings::Key> defaults;
 };
 

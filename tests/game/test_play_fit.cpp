@@ -4,13 +4,10 @@
 
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
-#include "engine/core/UserDefault.h"
 #include "game/CompletedDialog.h"
 #include "game/PauseDialog.h"
 #include "support/SceneGeometry.h"
-
-#include <filesystem>
-#include <unistd.h>
+#include "support/TempStore.h"
 
 using namespace engine;
 
@@ -28,17 +25,8 @@ class PlayFit : public PlayFixture, public ::testing::WithParamInterface<Screen>
         return Size(float(GetParam().width), float(GetParam().height));
     }
     void SetUp() override {
-        save = std::filesystem::temp_directory_path() /
-               ("nimbolark-fit-" + std::to_string(::getpid()) + ".sqlite");
-        std::filesystem::remove(save);
-        UserDefault::instance().open(save.string());
         PlayFixture::SetUp();
         startPlay();
-    }
-    void TearDown() override {
-        PlayFixture::TearDown();
-        UserDefault::instance().close();
-        std::filesystem::remove(save);
     }
     Rect screen() const {
         Size visible = Director::instance().getVisibleSize();
@@ -55,7 +43,7 @@ class PlayFit : public PlayFixture, public ::testing::WithParamInterface<Screen>
         }
         hero().setPosition({940, 99});
         play().updateContact(0);
-        runFrames(150); // icons shrunk, toast in place
+        runFrames(150);               // icons shrunk, toast in place
         play().setTouchEnabled(true); // the buttons show
     }
     // The pieces of the display, each with its box on screen.
@@ -84,7 +72,7 @@ class PlayFit : public PlayFixture, public ::testing::WithParamInterface<Screen>
         });
     }
 
-    std::filesystem::path save;
+    TempStore store{"fit"};
 };
 
 TEST_P(PlayFit, DisplayPiecesStayOnScreenAndApart) {
