@@ -53,8 +53,9 @@ std::vector<TraceLine> readTrace(const fs::path& file) {
 }
 
 constexpr uid_t nobody = 65534;
+} // namespace
 
-int runProcess(const std::vector<std::string>& args, const fs::path& errors, bool anotherUser) {
+pid_t startProcess(const std::vector<std::string>& args, const fs::path& errors, bool anotherUser) {
     pid_t pid = fork();
     if (pid == 0) {
         if (anotherUser && geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0))
@@ -70,11 +71,15 @@ int runProcess(const std::vector<std::string>& args, const fs::path& errors, boo
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+int exitStatusOf(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
-} // namespace
+
 
 GameRun::GameRun() {
     static std::atomic<int> counter{0};
@@ -109,7 +114,7 @@ int GameRun::run(unsigned frames, const std::vector<std::string>& extraArgs) {
             args.push_back(std::to_string(f) + ":" + screenshot(f).string());
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     if (anotherUser_) fs::permissions(dir_, fs::perms::all);
-    int status = runProcess(args, dir_ / "stderr.txt", anotherUser_);
+    int status = exitStatusOf(startProcess(args, dir_ / "stderr.txt", anotherUser_));
     trace_ = readTrace(trace);
     return status;
 }

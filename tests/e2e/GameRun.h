@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct TraceLine {
@@ -47,6 +48,13 @@ class GameRun {
     std::vector<TraceLine> trace_;
     bool anotherUser_ = false;
 };
+
+// Starts `args` (the program first), its standard error going to `errors` and its standard
+// output dropped; with `anotherUser`, as nobody when run as root.
+pid_t startProcess(const std::vector<std::string>& args, const std::filesystem::path& errors,
+                   bool anotherUser = false);
+// Waits for it to end: its exit status, or 128 plus the signal that ended it.
+int exitStatusOf(pid_t pid);
 
 // RGBA of a pixel in a PNG, x from the left and y from the TOP, in pixels.
 engine::Color4B pixelAt(const std::filesystem::path& png, int x, int y);

@@ -24,26 +24,9 @@ std::string readFile(const fs::path& path) {
 
 // Starts the game with `args`, its standard error going to `errors`.
 pid_t startGame(const std::vector<std::string>& args, const fs::path& errors) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv{const_cast<char*>(NIMBOLARK_BINARY)};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        FILE* err = std::fopen(errors.c_str(), "w");
-        if (err) dup2(fileno(err), STDERR_FILENO);
-        FILE* out = std::fopen("/dev/null", "w");
-        if (out) dup2(fileno(out), STDOUT_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-int exitStatus(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::vector<std::string> command{NIMBOLARK_BINARY};
+    command.insert(command.end(), args.begin(), args.end());
+    return startProcess(command, errors);
 }
 
 struct Outcome {
@@ -52,7 +35,7 @@ struct Outcome {
 };
 Outcome runGame(const GameRun& dir, const std::vector<std::string>& args) {
     fs::path errors = dir.dir() / "errors.txt";
-    int status = exitStatus(startGame(args, errors));
+    int status = exitStatusOf(startGame(args, errors));
     return {status, readFile(errors)};
 }
 } // namespace
@@ -125,7 +108,7 @@ TEST(Outputs, KilledRunLeavesItsTraceUpToTheFrameBefore) {
     for (int wait = 0; wait < 600 && !fs::exists(shot); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     kill(game, SIGKILL);
-    exitStatus(game);
+    exitStatusOf(game);
     ASSERT_TRUE(fs::exists(shot));
     std::string text = readFile(trace);
     EXPECT_NE(text.find("{\"frame\":120,\"scene\":\"MainScene\"}\n"), std::string::npos) << text;
@@ -170,7 +153,7 @@ TEST(Outputs, ProgressSurvivesKillsWhileLevelsAreCompleted) {
         "--trace",    trace.string(),
         "--save",     save.string()};
     auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(exitStatus(startGame(args, dir.dir() / "errors.txt")), 0);
+    ASSERT_EQ(exitStatusOf(startGame(args, dir.dir() / "errors.txt")), 0);
     auto whole = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(savedValue(save, "currLevel"), 2);
     int coinsEach = savedValue(save, "totalcoin").value_or(0);
@@ -183,7 +166,7 @@ TEST(Outputs, ProgressSurvivesKillsWhileLevelsAreCompleted) {
         pid_t game = startGame(args, dir.dir() / "errors.txt");
         std::this_thread::sleep_for(whole * (random() % 1000) / 1000);
         kill(game, SIGKILL);
-        exitStatus(game);
+        exitStatusOf(game);
         bool completed = readFile(trace).find("DONE SHOW COMPLETED") != std::string::npos;
         completions += completed;
         ASSERT_TRUE(savedValue(save, "currLevel"));
