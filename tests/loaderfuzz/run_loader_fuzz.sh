@@ -6,21 +6,11 @@
 set -euo pipefail
 mode=$1 target=$2 clangxx=$3 src=$4 work=$5 seconds=${6:-10}
 
-if [[ -z "$clangxx" ]] || ! command -v "$clangxx" >/dev/null 2>&1; then
-    echo "${target}_fuzz: clang++ not found, skipping"
-    exit 77
-fi
 work=$work/$target
-mkdir -p "$work"
+source "$src/tests/support/libfuzzer.sh"
+require_libfuzzer "${target}_fuzz" "$clangxx" "$work"
 bin=$work/${target}_fuzz
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-probe=$work/probe.cpp
-printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' >"$probe"
-if ! "$clangxx" "${flags[@]}" "$probe" -o "$work/probe" 2>"$work/probe.log"; then
-    cat "$work/probe.log"
-    echo "${target}_fuzz: this clang++ cannot build libFuzzer targets here, skipping"
-    exit 77
-fi
+flags=("${fuzz_flags[@]}")
 
 core=$src/engine/core
 case $target in

@@ -6,22 +6,10 @@
 set -euo pipefail
 mode=$1 clangxx=$2 src=$3 work=$4 seconds=${5:-20}
 
-if [[ -z "$clangxx" ]] || ! command -v "$clangxx" >/dev/null 2>&1; then
-    echo "tmx_fuzz: clang++ not found, skipping"
-    exit 77
-fi
-mkdir -p "$work"
+source "$src/tests/support/libfuzzer.sh"
+require_libfuzzer tmx_fuzz "$clangxx" "$work"
 bin=$work/tmx_fuzz
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-
-# Whether this clang++ can build libFuzzer targets at all; only that makes the test a skip.
-probe=$work/probe.cpp
-printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' >"$probe"
-if ! "$clangxx" "${flags[@]}" "$probe" -o "$work/probe" 2>"$work/probe.log"; then
-    cat "$work/probe.log"
-    echo "tmx_fuzz: this clang++ cannot build libFuzzer targets here, skipping"
-    exit 77
-fi
+flags=("${fuzz_flags[@]}")
 
 sources=("$src/tests/tmx/fuzz/tmx_fuzz.cpp" "$src"/engine/tmx/TMXParse*.cpp "$src/engine/tmx/TMXMapInfo.cpp"
          "$src/engine/core/Value.cpp" "$src/engine/core/FileUtils.cpp")
