@@ -21,8 +21,7 @@ constexpr int levelCount = 30;
 
 void useShippedResources() {
     setLogToStderr(false);
-    FileUtils::instance().setSearchRoots(
-        {NIMBOLARK_SOURCE_DIR, NIMBOLARK_SOURCE_DIR "/tests/fixtures/play"});
+    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
 }
 
 PlayScene* startLevel(int level) {
