@@ -113,6 +113,7 @@ PlayScene* PlayScene::create() {
 }
 
 PlayScene::~PlayScene() {
+    Definition::keepUnsaved(); // leaving play: what a locked save refused may go in now
     coins.clear();
     gifts.clear();
     monsters.clear();
