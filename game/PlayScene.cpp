@@ -29,6 +29,7 @@
 #include "game/SoundGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace engine;
@@ -67,6 +68,18 @@ int kindOf(PhysicsShape* shape) {
 
 float number(const ValueMap& object, const char* key) {
     return valueAt(object, key).asFloat();
+}
+
+// A patrol's end along the map's width or height, held to the map, so that a wild number
+// neither sends an object off it nor overflows what is made of it.
+float alongMap(const ValueMap& object, const char* key, int extent) {
+    float value = number(object, key);
+    return std::isfinite(value) ? std::clamp(value, 0.0f, float(extent)) : 0.0f;
+}
+
+// An angle in whole degrees, held to one turn either way.
+int angle(const ValueMap& object, const char* key) {
+    return std::clamp(valueAt(object, key).asInt(), -360, 360);
 }
 
 std::string text(const ValueMap& object, const char* key) {
@@ -473,8 +486,8 @@ void PlayScene::loadItems() {
             break;
         }
         case itemGun: {
-            Gun* gun = Gun::create(text(object, "name"), x, y, valueAt(object, "rotation").asInt(),
-                                   valueAt(object, "rotate").asInt(), tileMap);
+            Gun* gun = Gun::create(text(object, "name"), x, y, angle(object, "rotation"),
+                                   angle(object, "rotate"), tileMap);
             log("HAS GUN HERE");
             guns.pushBack(gun);
             tileMap->addChild(gun, 15);
@@ -519,9 +532,11 @@ void PlayScene::loadItems() {
 void PlayScene::loadObstacles() {
     for (const ValueMap& object : objectsOf(tileMap, "obstacles")) {
         std::string name = text(object, "name");
+        bool horizontal = text(object, "type") == "moveX";
+        int extent = horizontal ? mapWidth : mapHeight;
         Monster* monster = Monster::create(number(object, "x"), number(object, "y"), name,
-                                           text(object, "type") == "moveX", number(object, "from"),
-                                           number(object, "to"), tagCounter, mapHeight);
+                                           horizontal, alongMap(object, "from", extent),
+                                           alongMap(object, "to", extent), tagCounter, mapHeight);
         monsters.pushBack(monster);
         tileMap->addChild(monster, name == "poker" || name == "barnacle" ? 1 : 20);
         ++tagCounter;
@@ -530,8 +545,9 @@ void PlayScene::loadObstacles() {
         Sprite* elevator = Sprite::createWithSpriteFrameName(text(object, "name"));
         Size size = elevator->getContentSize();
         Vec2 first(number(object, "x") + size.width / 2, number(object, "y") + 1.5f * size.height);
-        float from = number(object, "from"), to = number(object, "to");
         bool horizontal = text(object, "type") == "moveX";
+        int extent = horizontal ? mapWidth : mapHeight;
+        float from = alongMap(object, "from", extent), to = alongMap(object, "to", extent);
         Vec2 a = horizontal ? Vec2(from + size.width / 2, first.y)
                             : Vec2(first.x, float(mapHeight) - from + size.height / 2);
         Vec2 b = horizontal ? Vec2(to + size.width / 2, first.y)
