@@ -290,7 +290,7 @@ void PlayScene::abandonLevel(const std::string& reason) {
 bool PlayScene::loadMap(int newLevel) {
     TMXMapInfo info;
     std::string error;
-    if (!parseTMXFile(mapFile(newLevel), info, error)) {
+    if (!parseTMXFile(mapFile(newLevel), info, error) || !picturesFitTheBudget(info, error)) {
         abandonLevel(error);
         return false;
     }
