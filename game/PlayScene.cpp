@@ -86,6 +86,17 @@ std::string text(const ValueMap& object, const char* key) {
     return valueAt(object, key).asString();
 }
 
+// Most objects (nearly all with a physics body) a level may hold: the largest shipped level
+// holds about a hundred, and bodies heaped on one place cost a frame a share of their square.
+constexpr size_t maxMapObjects = 1000;
+
+size_t objectCount(TMXTiledMap* map) {
+    size_t count = 0;
+    for (TMXObjectGroup* group : map->getObjectGroups())
+        count += group->getObjects().size();
+    return count;
+}
+
 const std::vector<ValueMap>& objectsOf(TMXTiledMap* map, const char* group) {
     static const std::vector<ValueMap> none;
     TMXObjectGroup* objects = map->getObjectGroup(group);
@@ -298,6 +309,11 @@ bool PlayScene::loadMap(int newLevel) {
     addChild(tileMap, 5, "MAP");
     if (!tileMap->getObjectGroup("collision")) {
         abandonLevel(mapFile(newLevel) + " has no \"collision\" object group to stand on");
+        return false;
+    }
+    if (size_t objects = objectCount(tileMap); objects > maxMapObjects) {
+        abandonLevel(mapFile(newLevel) + " holds " + std::to_string(objects) +
+                     " objects; a level may hold at most " + std::to_string(maxMapObjects));
         return false;
     }
     if (TMXLayer* layer = tileMap->getLayer("bg1")) layer->setLocalZOrder(3);
