@@ -44,7 +44,7 @@ std::string wrapToWidth(const std::string& font, const std::string& text, float 
 
 SignBubble* SignBubble::create(const std::string& text, float lineWidth) {
     auto* bubble = new SignBubble();
-    if (!bubble->init(text, lineWidth)) {
+    if (!bubble->initWithText(text, lineWidth)) {
         delete bubble;
         return nullptr;
     }
@@ -52,7 +52,7 @@ SignBubble* SignBubble::create(const std::string& text, float lineWidth) {
     return bubble;
 }
 
-bool SignBubble::init(const std::string& text, float lineWidth) {
+bool SignBubble::initWithText(const std::string& text, float lineWidth) {
     if (!Node::init()) return false;
     label = Label::createWithBMFont(fontFile, wrapToWidth(fontFile, text, lineWidth));
     Size textSize = label->getContentSize();
