@@ -45,11 +45,11 @@ TEST_F(LeavingTheMap, ALostGhostEndsTheAttempt) {
     EXPECT_TRUE(play().isAttemptOver());
 }
 
-// Patrol ends of -1e30 and 1e30 and gun angles at the int limits (map5) were converted to int
+// Patrol ends of -1e30 and 1e30 and gun angles at the int limits (map7) were converted to int
 // unchecked: undefined, and a monster walked to x 1e30.
 class WildMapNumbers : public PlayFixture {
   protected:
-    int level() const override { return 5; }
+    int level() const override { return 7; }
 };
 
 TEST_F(WildMapNumbers, PatrolsStayOnTheMapAndGunsTurnWithinATurn) {
