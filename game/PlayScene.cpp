@@ -180,6 +180,7 @@ void PlayScene::buildButtons() {
     Menu* menu = Menu::create(jump, pause);
     menu->setPosition(0, 0);
     addChild(menu, hudZ, "MENU");
+    jumpButton = jump;
 
     for (float direction : {-1.0f, 1.0f}) {
         Sprite* arrow = Sprite::createWithSpriteFrameName("btnUp.png");
@@ -187,7 +188,20 @@ void PlayScene::buildButtons() {
         arrow->setRotation(90 * direction);
         arrow->setPosition(direction < 0 ? 60 : 170, 60);
         addChild(arrow, hudZ);
+        walkArrows[direction < 0 ? 0 : 1] = arrow;
     }
+    auto* device = EventListenerInputDevice::create();
+    device->onDeviceChanged = [this](InputDevice used) {
+        showTouchControls(used != InputDevice::Buttons);
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(device, this);
+    showTouchControls(EventDispatcher::instance().deviceInUse() != InputDevice::Buttons);
+}
+
+void PlayScene::showTouchControls(bool shown) {
+    jumpButton->setVisible(shown);
+    for (Node* arrow : walkArrows)
+        arrow->setVisible(shown);
 }
 
 // --- starting and stopping ---
@@ -893,6 +907,9 @@ void PlayScene::onKey(KeyCode key, bool pressed) {
     case KeyBindings::Action::Pause:
         if (pressed && playOn) pauseGame(nullptr);
         return;
+    case KeyBindings::Action::Select:
+    case KeyBindings::Action::Back:
+        return; // the dialogs' keys
     }
 }
 

@@ -51,6 +51,17 @@ class EventListenerController : public EventListener {
     std::function<void(ControllerAxis, float)> onAxisMoved;
 };
 
+// Hears the player change from touches to keys and controllers or back (the dispatcher's
+// deviceInUse), before the press that changed it is dispatched.
+class EventListenerInputDevice : public EventListener {
+  public:
+    static EventListenerInputDevice* create() {
+        return createAutoreleased<EventListenerInputDevice>();
+    }
+    bool init() { return true; }
+    std::function<void(InputDevice)> onDeviceChanged;
+};
+
 // Hears the window losing the focus, after every held key, button, axis and touch has been
 // let go.
 class EventListenerFocus : public EventListener {
