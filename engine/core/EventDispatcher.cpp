@@ -1,6 +1,7 @@
 #include "engine/core/EventDispatcher.h"
 
 #include "engine/core/Check.h"
+#include "engine/core/Director.h"
 #include "engine/core/EventListeners.h"
 #include "engine/core/Node.h"
 
@@ -105,6 +106,14 @@ void EventDispatcher::dispatchToAllAtOnce(Phase phase, Touch* touch) {
                                                 : listener->onTouchesCancelled;
         if (handler) handler(group);
     }
+}
+
+void EventDispatcher::pointerMoved(const Vec2& viewLocation) {
+    if (!inputEnabled_) return;
+    Vec2 location = Director::instance().convertToGL(viewLocation);
+    forEachLive<EventListenerMouse>([location](EventListenerMouse& listener) {
+        if (listener.onMouseMoved) listener.onMouseMoved(location);
+    });
 }
 
 void EventDispatcher::keyPressed(KeyCode key) {

@@ -68,6 +68,8 @@ class EventDispatcher {
     void touchMoved(int id, const Vec2& viewLocation);
     void touchEnded(int id, const Vec2& viewLocation);
     void touchesCancelled();
+    // The mouse moved with no button held (hovering); it changes no device in use.
+    void pointerMoved(const Vec2& viewLocation);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
     // Any game controller's buttons and axes; axis values from -1 to 1.

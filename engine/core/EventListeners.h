@@ -33,6 +33,14 @@ class EventListenerTouchOneByOne : public EventListener {
     std::function<void(Touch*)> onTouchMoved, onTouchEnded, onTouchCancelled;
 };
 
+// Hears the mouse move while no button is held, in scene coordinates.
+class EventListenerMouse : public EventListener {
+  public:
+    static EventListenerMouse* create() { return createAutoreleased<EventListenerMouse>(); }
+    bool init() { return true; }
+    std::function<void(const Vec2&)> onMouseMoved;
+};
+
 class EventListenerKeyboard : public EventListener {
   public:
     static EventListenerKeyboard* create() { return createAutoreleased<EventListenerKeyboard>(); }

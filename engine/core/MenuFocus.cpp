@@ -36,14 +36,17 @@ bool MenuFocus::init() {
     deviceListener_->onDeviceChanged = [this](InputDevice device) {
         draw(device == InputDevice::Buttons);
     };
+    mouseListener_ = EventListenerMouse::create();
+    mouseListener_->onMouseMoved = [this](const Vec2& location) { hover(location); };
     return true;
 }
 
 void MenuFocus::onEnter() {
     // Registered here, not at creation: a clean-up unregisters it and the node may come back.
-    if (!deviceListener_->getOwner())
-        EventDispatcher::instance().addEventListenerWithSceneGraphPriority(deviceListener_.get(),
-                                                                           this);
+    for (EventListener* listener : {static_cast<EventListener*>(deviceListener_.get()),
+                                    static_cast<EventListener*>(mouseListener_.get())})
+        if (!listener->getOwner())
+            EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
     Node::onEnter();
 }
 

@@ -58,6 +58,7 @@ class MenuFocus : public Node {
     std::optional<Direction> repeating_;
     float repeatIn_ = 0;
     RefPtr<EventListenerInputDevice> deviceListener_;
+    RefPtr<EventListenerMouse> mouseListener_;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 namespace {
@@ -19,6 +20,7 @@ struct KeyRun {
     int playedLevel;                 // the level traced last; 0 for none
     const char* logLine;             // a line the run must log, or nullptr
     std::vector<std::string> scenes; // every scene shown, in order
+    const char* settings = nullptr;  // a settings file for the run
 };
 
 const std::string fixtureMaps = NIMBOLARK_SOURCE_DIR "/tests/fixtures/dialogs";
@@ -55,6 +57,13 @@ const KeyRun keyRuns[] = {
      {},
      {"200 key-down A", "203 key-up A", "210 key-down Space", "213 key-up Space"},
      4,
+     nullptr,
+     menuToLevel},
+    {"MouseHoverMovesTheFocus",
+     3,
+     {},
+     {"200 pointer-move 470 342", "210 key-down Return", "213 key-up Return"}, // over level 2
+     2,
      nullptr,
      menuToLevel},
     {"LockedLevelIsRefused",
@@ -102,6 +111,23 @@ const KeyRun keyRuns[] = {
      1,
      "DONE SHOW PAUSE",
      levelAndBack},
+    {"BoundSelectKeyPresses",
+     3,
+     {},
+     {"200 key-down Return", "203 key-up Return", "205 key-down Left", "208 key-up Left",
+      "210 key-down J", "213 key-up J"},
+     2,
+     nullptr,
+     menuToLevel,
+     "keys.select = J\nkeys.back = K\n"},
+    {"BoundBackKeyEndsTheRun",
+     0,
+     {},
+     {"200 key-down K", "203 key-up K"},
+     0,
+     "LEVELSCENE BACK TO MAIN MENU",
+     menuOnly,
+     "keys.select = J\nkeys.back = K\n"},
     {"EscapeOnTheMenuEndsTheRun",
      0,
      {},
@@ -135,7 +161,13 @@ TEST_P(KeysOnlyRun, ReachesTheScreenItsKeysChoose) {
     }
     for (const std::string& event : run.events)
         game.addEvent(event);
-    ASSERT_EQ(game.run(560, run.args), 0);
+    std::vector<std::string> args = run.args;
+    if (run.settings) {
+        std::filesystem::path settings = game.dir() / "settings.ini";
+        std::ofstream(settings) << run.settings;
+        args.insert(args.end(), {"--settings", settings.string()});
+    }
+    ASSERT_EQ(game.run(560, args), 0);
     EXPECT_EQ(lastPlayedLevel(game), run.playedLevel);
     EXPECT_EQ(game.values("scene"), run.scenes);
     if (run.logLine) {
