@@ -113,6 +113,8 @@ bool MenuFocus::choose() {
 
 void MenuFocus::hold(Direction direction) {
     if (holds_[size_t(direction)]++ > 0 && repeating_ == direction) return;
+    // A key held down for something else (walking) does not move a dialog that opens later.
+    if (focusableItems().empty()) return;
     repeating_ = direction;
     repeatIn_ = repeatDelay;
     scheduleUpdate();

@@ -37,6 +37,7 @@ class MenuFocus : public Node {
     // Presses the focused button: its handler runs as on a tap. False without one.
     bool choose();
     // A held direction moves at once and repeats until it is let go; the latest held wins.
+    // Held while no button shows, it does nothing.
     void hold(Direction direction);
     void letGo(Direction direction);
     // The mouse at `worldPoint` without a button held: the button under it takes the focus.

@@ -129,6 +129,17 @@ TEST_F(Focus, HeldDirectionRepeatsAfterTheDelayThenAtTheInterval) {
     EXPECT_EQ(pressed.size(), 6u);
 }
 
+TEST_F(Focus, AHoldBegunWhileNoButtonShowsDoesNotMoveThemLater) {
+    for (Node* child : scene->getChildren())
+        child->setVisible(false);
+    focus->focus(item("b"));
+    focus->hold(Direction::Left); // walking, say, while the dialog is hidden
+    for (Node* child : scene->getChildren())
+        child->setVisible(true);
+    runFrames(60);
+    EXPECT_EQ(focused(), "b");
+}
+
 TEST_F(Focus, DrawnForKeysHiddenFromTheFirstTouchAndBackOnHover) {
     auto& input = EventDispatcher::instance();
     focus->focus(item("a"));
