@@ -34,7 +34,7 @@ bool MenuFocus::init() {
     drawn_ = EventDispatcher::instance().deviceInUse() != InputDevice::Pointer;
     deviceListener_ = EventListenerInputDevice::create();
     deviceListener_->onDeviceChanged = [this](InputDevice device) {
-        draw(device == InputDevice::Buttons);
+        setDrawn(device == InputDevice::Buttons);
     };
     mouseListener_ = EventListenerMouse::create();
     mouseListener_->onMouseMoved = [this](const Vec2& location) { hover(location); };
@@ -60,7 +60,7 @@ void MenuFocus::focus(MenuItem* item) {
     if (item) item->setFocused(drawn_);
 }
 
-void MenuFocus::draw(bool drawn) {
+void MenuFocus::setDrawn(bool drawn) {
     drawn_ = drawn;
     if (focused_) focused_->setFocused(drawn);
 }

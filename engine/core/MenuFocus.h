@@ -50,7 +50,7 @@ class MenuFocus : public Node {
   private:
     void update(float dt) override;
     std::vector<MenuItem*> focusableItems() const;
-    void draw(bool drawn);
+    void setDrawn(bool drawn);
 
     std::vector<RefPtr<Menu>> menus_;
     RefPtr<MenuItem> focused_;
