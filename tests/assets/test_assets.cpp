@@ -35,99 +35,40 @@ struct Anim {
     int frames;
 };
 const std::vector<Anim> kAnimations = {
-    {"anim_coin", "coin", 5},
-    {"anim_twinkle", "twinkle", 20},
-    {"anim_explosion", "ex", 5},
-    {"bat", "bat", 2},
-    {"snail", "snail", 2},
-    {"flyFly", "flyFly", 2},
-    {"bee", "bee", 2},
-    {"barnacle", "barnacle", 2},
-    {"slime", "slime", 2},
-    {"poker", "poker", 2},
-    {"anim_smoke", "s", 10},
-    {"anim_ex_ghost", "exghost", 14},
-    {"anim_smoke_land", "exland", 21},
-    {"anim_fire_shoot", "fire", 3},
-    {"anim_ghost", "ghost", 2},
+    {"anim_coin", "coin", 5},          {"anim_twinkle", "twinkle", 20}, {"anim_explosion", "ex", 5},
+    {"bat", "bat", 2},                 {"snail", "snail", 2},           {"flyFly", "flyFly", 2},
+    {"bee", "bee", 2},                 {"barnacle", "barnacle", 2},     {"slime", "slime", 2},
+    {"poker", "poker", 2},             {"anim_smoke", "s", 10},         {"anim_ex_ghost", "exghost", 14},
+    {"anim_smoke_land", "exland", 21}, {"anim_fire_shoot", "fire", 3},  {"anim_ghost", "ghost", 2},
 };
 const Anim kLoading = {"loading", "loading", 8};
 
 // Monster names a map may use: the monster animations.
-const std::vector<std::string> kMonsters = {"bat",      "snail", "flyFly", "bee",
-                                            "barnacle", "slime", "poker"};
+const std::vector<std::string> kMonsters = {"bat", "snail", "flyFly", "bee", "barnacle", "slime", "poker"};
 
 // Every frame the game's scenes name by its full name.
 const std::vector<std::string> kNamedFrames = {
     // main menu
-    "outghost.png",
-    "title.png",
-    "frameLevel.png",
-    "btnHome1.png",
-    "btnHome2.png",
-    "btnMore1.png",
-    "btnMore2.png",
-    "btnRate1.png",
-    "btnRate2.png",
-    "right1.png",
-    "right2.png",
-    "sliceOn.png",
-    "sliceOff.png",
-    "btnSoundOn1.png",
-    "btnSoundOn2.png",
-    "btnSoundOff1.png",
-    "btnSoundOff2.png",
-    "btnFb1.png",
-    "btnFb2.png",
-    "btnTw1.png",
-    "btnTw2.png",
-    "btnLock.png",
-    "btnLevel1.png",
-    "btnLevelOff.png",
-    "star1.png",
-    "star2.png",
+    "outghost.png", "title.png", "frameLevel.png", "btnHome1.png", "btnHome2.png", "btnMore1.png",
+    "btnMore2.png", "btnRate1.png", "btnRate2.png", "right1.png", "right2.png", "sliceOn.png", "sliceOff.png",
+    "btnSoundOn1.png", "btnSoundOn2.png", "btnSoundOff1.png", "btnSoundOff2.png", "btnFb1.png", "btnFb2.png",
+    "btnTw1.png", "btnTw2.png", "btnLock.png", "btnLevel1.png", "btnLevelOff.png", "star1.png", "star2.png",
     // play scene
-    "frameLife.png",
-    "frameGold.png",
-    "frameKey.png",
-    "btnUp.png",
-    "btnPause.png",
+    "frameLife.png", "frameGold.png", "frameKey.png", "btnUp.png", "btnPause.png",
     // items, contacts, ghost, bricks, monsters, gifts, guns
-    "springUp.png",
-    "springDown.png",
-    "checkGold.png",
-    "chestLock.png",
-    "key.png",
-    "ghost1.png",
-    "rock.png",
-    "skillMagnet.png",
-    "skillFast.png",
-    "skillNonstop.png",
-    "snailShell.png",
-    "fire1.png",
+    "springUp.png", "springDown.png", "checkGold.png", "chestLock.png", "key.png", "ghost1.png", "rock.png",
+    "skillMagnet.png", "skillFast.png", "skillNonstop.png", "snailShell.png", "fire1.png",
     // completed dialog
-    "frameCompleted.png",
-    "icstar1.png",
-    "icstar2.png",
-    "btnIcResume.png",
-    "btnIcResume2.png",
-    "btnNext1.png",
+    "frameCompleted.png", "icstar1.png", "icstar2.png", "btnIcResume.png", "btnIcResume2.png", "btnNext1.png",
     "btnNext2.png",
     // pause dialog
-    "framePause.png",
-    "btnRestart1.png",
-    "btnRestart2.png",
-    "btnResume1.png",
-    "btnResume2.png",
-    "btnMain1.png",
-    "btnMain2.png",
-    "btnExit1.png",
-    "btnExit2.png",
+    "framePause.png", "btnRestart1.png", "btnRestart2.png", "btnResume1.png", "btnResume2.png", "btnMain1.png",
+    "btnMain2.png", "btnExit1.png", "btnExit2.png",
 };
 
 const std::vector<std::string> kSounds = {
-    "res/sound/click.mp3",      "res/sound/death.mp3",       "res/sound/finish.mp3",
-    "res/sound/coin.mp3",       "res/sound/up.mp3",          "res/sound/fire.mp3",
+    "res/sound/click.mp3", "res/sound/death.mp3", "res/sound/finish.mp3",
+    "res/sound/coin.mp3",  "res/sound/up.mp3",    "res/sound/fire.mp3",
     "res/sound/checkpoint.mp3", "res/sound/killMonster.wav", "res/sound/getSkill.wav",
 };
 
@@ -136,13 +77,13 @@ struct Rect {
 };
 struct Frame {
     std::string sheet;
-    Rect rect; // in the texture (rotated frames: the unrotated size, as texture packers write)
+    Rect rect;            // in the texture (rotated frames: the unrotated size, as texture packers write)
     bool rotated = false;
     int srcW = 0, srcH = 0;
 };
 struct Sheet {
     std::string plist, texture;
-    int w = 0, h = 0; // metadata size
+    int w = 0, h = 0;     // metadata size
 };
 
 std::string readFile(const fs::path& p) {
@@ -193,7 +134,7 @@ pugi::xml_node dictValue(pugi::xml_node dict, const std::string& key) {
 struct Assets {
     std::map<std::string, Frame> frames;
     std::vector<Sheet> sheets;
-    std::vector<std::string> problems; // parse problems, reported by the sheet test
+    std::vector<std::string> problems;   // parse problems, reported by the sheet test
 
     Assets() {
         for (const std::string& rel : kSheets) {
@@ -209,8 +150,7 @@ struct Assets {
             sh.plist = rel;
             sh.texture = dictValue(meta, "textureFileName").text().as_string();
             std::vector<int> size = numbers(dictValue(meta, "size").text().as_string());
-            if (dictValue(meta, "format").text().as_int() != 2)
-                problems.push_back(rel + ": format is not 2");
+            if (dictValue(meta, "format").text().as_int() != 2) problems.push_back(rel + ": format is not 2");
             if (size.size() == 2) {
                 sh.w = size[0];
                 sh.h = size[1];
@@ -234,8 +174,7 @@ struct Assets {
                 f.rotated = std::string(dictValue(d, "rotated").name()) == "true";
                 f.srcW = src[0];
                 f.srcH = src[1];
-                if (frames.count(name))
-                    problems.push_back(name + " is in " + frames[name].sheet + " and in " + rel);
+                if (frames.count(name)) problems.push_back(name + " is in " + frames[name].sheet + " and in " + rel);
                 frames[name] = f;
             }
         }
@@ -252,9 +191,7 @@ const Assets& assets() {
     return a;
 }
 
-std::string animFrame(const std::string& prefix, int i) {
-    return prefix + std::to_string(i) + ".png";
-}
+std::string animFrame(const std::string& prefix, int i) { return prefix + std::to_string(i) + ".png"; }
 
 // ---------------------------------------------------------------- game code
 // String literals of a C++ source, comments and character literals skipped.
@@ -264,12 +201,11 @@ std::vector<std::string> stringLiterals(const std::string& src) {
     while (i < n) {
         char c = src[i];
         if (c == '/' && i + 1 < n && src[i + 1] == '/') {
-            while (i < n && src[i] != '\n')
-                ++i;
+            while (i < n && src[i] != '\n') ++i;
         } else if (c == '/' && i + 1 < n && src[i + 1] == '*') {
             size_t e = src.find("*/", i + 2);
             i = e == std::string::npos ? n : e + 2;
-        } else if (c == 'R' && i + 1 < n && src[i + 1] == '"') { // raw string R"delim( ... )delim"
+        } else if (c == 'R' && i + 1 < n && src[i + 1] == '"') {   // raw string R"delim( ... )delim"
             size_t open = src.find('(', i + 2);
             if (open == std::string::npos) break;
             std::string delim = ")" + src.substr(i + 2, open - i - 2) + "\"";
@@ -279,8 +215,7 @@ std::vector<std::string> stringLiterals(const std::string& src) {
             i = e + delim.size();
         } else if (c == '\'') {
             ++i;
-            while (i < n && src[i] != '\'')
-                i += (src[i] == '\\') ? 2 : 1;
+            while (i < n && src[i] != '\'') i += (src[i] == '\\') ? 2 : 1;
             ++i;
         } else if (c == '"') {
             std::string s;
@@ -309,28 +244,23 @@ std::vector<std::string> gameLiterals() {
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(dir)) {
         std::string ext = e.path().extension().string();
-        if (e.is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".hpp" || ext == ".cc"))
-            files.push_back(e.path());
+        if (e.is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".hpp" || ext == ".cc")) files.push_back(e.path());
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files)
-        for (std::string& s : stringLiterals(readFile(f)))
-            out.push_back(std::move(s));
+        for (std::string& s : stringLiterals(readFile(f))) out.push_back(std::move(s));
     return out;
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() &&
-           s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 // ---------------------------------------------------------------- maps
 struct MapUse {
     std::string map;
-    std::string what; // e.g. "bricks img"
+    std::string what;   // e.g. "bricks img"
     std::string frame;
 };
 
@@ -374,13 +304,12 @@ std::string fntField(const std::string& ln, const std::string& key) {
     return ln.substr(p, e == std::string::npos ? std::string::npos : e - p);
 }
 
-} // namespace
+}  // namespace
 
 // ================================================================= sheets
 TEST(Sheets, ParseAndTexturesHoldEveryFrame) {
     const Assets& a = assets();
-    for (const std::string& p : a.problems)
-        ADD_FAILURE() << p;
+    for (const std::string& p : a.problems) ADD_FAILURE() << p;
     ASSERT_EQ(a.sheets.size(), kSheets.size());
     for (const Sheet& sh : a.sheets) {
         SCOPED_TRACE(sh.plist);
@@ -414,8 +343,7 @@ TEST(Sheets, EveryAnimationHasAllItsFramesAndLoadingHasItsOwnSheet) {
     all.push_back(kLoading);
     for (const Anim& an : all)
         for (int i = 1; i <= an.frames; ++i)
-            EXPECT_TRUE(a.has(animFrame(an.prefix, i)))
-                << an.name << ": " << animFrame(an.prefix, i);
+            EXPECT_TRUE(a.has(animFrame(an.prefix, i))) << an.name << ": " << animFrame(an.prefix, i);
     for (int i = 1; i <= kLoading.frames; ++i)
         EXPECT_EQ(a.get(animFrame("loading", i)) ? a.get(animFrame("loading", i))->sheet : "",
                   "res/texture/loading.plist");
@@ -433,12 +361,10 @@ TEST(Sheets, MonsterPicturesExist) {
 
 TEST(Sheets, EveryFrameTheGameNamesExists) {
     const Assets& a = assets();
-    for (const std::string& f : kNamedFrames)
-        EXPECT_TRUE(a.has(f)) << f;
+    for (const std::string& f : kNamedFrames) EXPECT_TRUE(a.has(f)) << f;
 }
 
-// ================================================================= sizes against the layout
-// numbers
+// ================================================================= sizes against the layout numbers
 TEST(Layout, GhostMatchesItsBody) {
     const Assets& a = assets();
     for (const char* g : {"ghost1.png", "ghost2.png"}) {
@@ -458,8 +384,7 @@ TEST(Layout, PanelsHoldTheirButtons) {
         h = f->srcH;
     };
     int fw, fh, bw, bh;
-    // Pause dialog: four buttons at fh-100, 80 apart, all inside the pause panel and not
-    // overlapping.
+    // Pause dialog: four buttons at fh-100, 80 apart, all inside the pause panel and not overlapping.
     size("framePause.png", fw, fh);
     for (const char* b : {"btnRestart1.png", "btnResume1.png", "btnMain1.png", "btnExit1.png"}) {
         size(b, bw, bh);
@@ -487,8 +412,7 @@ TEST(Layout, PanelsHoldTheirButtons) {
     // Main menu: the level panel holds its rows, arrows, dots and buttons.
     size("frameLevel.png", fw, fh);
     size("btnLevel1.png", bw, bh);
-    EXPECT_NEAR(bw / 2.0, 31.5, 1.0)
-        << "the level number is written at x 31.5: the button's middle";
+    EXPECT_NEAR(bw / 2.0, 31.5, 1.0) << "the level number is written at x 31.5: the button's middle";
     EXPECT_LT(50, bh) << "the level number (y 50) lies on the button";
     EXPECT_LE(384.5 + bw / 2.0, fw);
     EXPECT_GE(80.5 - bw / 2.0, 0);
@@ -496,8 +420,7 @@ TEST(Layout, PanelsHoldTheirButtons) {
     size("star1.png", sw, sh);
     // the stars of the second row stay above the page dots (y 120) and below the first row
     EXPECT_GT(195 - bh / 2.0 - 14 - sh / 2.0, 120 + 8);
-    EXPECT_GT(302 - bh / 2.0 - 14 - sh / 2.0, 195 + bh / 2.0 - 1)
-        << "first-row stars overlap the second row";
+    EXPECT_GT(302 - bh / 2.0 - 14 - sh / 2.0, 195 + bh / 2.0 - 1) << "first-row stars overlap the second row";
     size("sliceOn.png", sw, sh);
     EXPECT_LT(sw, 20) << "page dots are 20 units apart";
     size("right1.png", sw, sh);
@@ -523,9 +446,8 @@ TEST(Layout, EveryFocusableButtonHasAGlowOfItsSize) {
         {"focusLevel.png", {"btnLevel1.png", "btnLock.png"}},
         {"focusWide.png", {"btnRestart1.png", "btnResume1.png", "btnMain1.png", "btnExit1.png"}},
         {"focusArrow.png", {"right1.png"}},
-        {"focusRound.png",
-         {"btnHome1.png", "btnMore1.png", "btnRate1.png", "btnIcResume2.png", "btnNext1.png",
-          "btnContinue1.png"}},
+        {"focusRound.png", {"btnHome1.png", "btnMore1.png", "btnRate1.png", "btnIcResume2.png",
+                            "btnNext1.png", "btnContinue1.png"}},
     };
     for (const Fit& fit : fits) {
         const Frame* glow = a.get(fit.glow);
@@ -550,12 +472,12 @@ namespace {
 struct Box {
     double left, bottom, right, top;
     bool holds(const Box& b, double margin) const {
-        return b.left >= left + margin && b.right <= right - margin &&
-               b.bottom >= bottom + margin && b.top <= top - margin;
+        return b.left >= left + margin && b.right <= right - margin && b.bottom >= bottom + margin &&
+               b.top <= top - margin;
     }
 };
-constexpr Box kLevelFace = {2, 12, 61, 70}; // in button units, y up
-constexpr double kLevelBannerBottom = 54;   // below the top of frameLevel.png
+constexpr Box kLevelFace = {2, 12, 61, 70};  // in button units, y up
+constexpr double kLevelBannerBottom = 54;    // below the top of frameLevel.png
 
 // The glyph boxes of one line of text laid out as the game's labels do, centred on (cx, cy).
 Box textBox(const std::string& fnt, const std::string& text, double cx, double cy) {
@@ -580,7 +502,7 @@ Box textBox(const std::string& fnt, const std::string& text, double cx, double c
     double x0 = cx - pen / 2, lineTop = cy + lineHeight / 2;
     return {x0 + left, lineTop + bottom, x0 + right, lineTop + top};
 }
-} // namespace
+}  // namespace
 
 TEST(Layout, LevelButtonsReadCleanly) {
     const Assets& a = assets();
@@ -627,8 +549,7 @@ TEST(GameCode, FrameNamesExist) {
     // How formats of frame names are expanded (mirrors the animation table and the monster frames).
     std::map<std::string, std::vector<std::string>> formats;
     for (const Anim& an : kAnimations)
-        for (int i = 1; i <= an.frames; ++i)
-            formats["%s%d.png"].push_back(animFrame(an.prefix, i));
+        for (int i = 1; i <= an.frames; ++i) formats["%s%d.png"].push_back(animFrame(an.prefix, i));
     for (int i = 1; i <= kLoading.frames; ++i) {
         formats["%s%d.png"].push_back(animFrame("loading", i));
         formats["loading%d.png"].push_back(animFrame("loading", i));
@@ -640,8 +561,7 @@ TEST(GameCode, FrameNamesExist) {
     }
     formats["%sShell.png"].push_back("snailShell.png");
     for (const Anim& an : kAnimations)
-        for (int i = 1; i <= an.frames; ++i)
-            formats[an.prefix + "%d.png"].push_back(animFrame(an.prefix, i));
+        for (int i = 1; i <= an.frames; ++i) formats[an.prefix + "%d.png"].push_back(animFrame(an.prefix, i));
 
     int checked = 0;
     for (const std::string& lit : gameLiterals()) {
@@ -650,17 +570,14 @@ TEST(GameCode, FrameNamesExist) {
         if (lit.find('%') != std::string::npos) {
             auto it = formats.find(lit);
             if (it == formats.end()) {
-                ADD_FAILURE()
-                    << "the game formats frame names with \"" << lit
-                    << "\": add its expansion to the format table of tests/assets/test_assets.cpp";
+                ADD_FAILURE() << "the game formats frame names with \"" << lit
+                              << "\": add its expansion to the format table of tests/assets/test_assets.cpp";
                 continue;
             }
-            for (const std::string& f : it->second)
-                EXPECT_TRUE(a.has(f)) << f << " (from \"" << lit << "\")";
+            for (const std::string& f : it->second) EXPECT_TRUE(a.has(f)) << f << " (from \"" << lit << "\")";
         } else {
             // a plain image loaded by file name ("logo.png") lives under res/
-            EXPECT_TRUE(a.has(lit) || fs::exists(kRoot / "res" / lit))
-                << "frame or image \"" << lit << "\"";
+            EXPECT_TRUE(a.has(lit) || fs::exists(kRoot / "res" / lit)) << "frame or image \"" << lit << "\"";
         }
     }
     RecordProperty("frame_names_checked", checked);
@@ -683,15 +600,14 @@ TEST(GameCode, AssetPathsExist) {
         if (lit.find('%') == std::string::npos) {
             EXPECT_TRUE(fs::exists(kRoot / lit)) << lit;
         } else if (lit == "res/maps/map%d.tmx") {
-            if (!haveMaps) continue; // the maps are made separately; once any exists, all 30 must
+            if (!haveMaps) continue;   // the maps are made separately; once any exists, all 30 must
             for (int i = 1; i <= 30; ++i) {
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "res/maps/map%d.tmx", i);
                 EXPECT_TRUE(fs::exists(kRoot / buf)) << buf;
             }
         } else if (lit == "res/bg/%s") {
-            for (const std::string& bg : bgs)
-                EXPECT_TRUE(fs::exists(kRoot / "res/bg" / bg)) << "res/bg/" << bg;
+            for (const std::string& bg : bgs) EXPECT_TRUE(fs::exists(kRoot / "res/bg" / bg)) << "res/bg/" << bg;
         } else {
             ADD_FAILURE() << "the game formats the path \"" << lit
                           << "\": add its expansion to tests/assets/test_assets.cpp";
@@ -745,12 +661,10 @@ TEST(Files, BitmapFontsParse) {
                 declared = toInt(field(line, "count"));
             } else if (startsWith(line, "char ")) {
                 ++chars;
-                int id = toInt(field(line, "id")), x = toInt(field(line, "x")),
-                    y = toInt(field(line, "y"));
+                int id = toInt(field(line, "id")), x = toInt(field(line, "x")), y = toInt(field(line, "y"));
                 int w = toInt(field(line, "width")), h = toInt(field(line, "height"));
                 ids.insert(id);
-                EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= scaleW && y + h <= scaleH)
-                    << "char " << id << " off its page";
+                EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= scaleW && y + h <= scaleH) << "char " << id << " off its page";
                 EXPECT_EQ(toInt(field(line, "page")), 0);
             }
         }
@@ -762,8 +676,7 @@ TEST(Files, BitmapFontsParse) {
         EXPECT_EQ(w, scaleW);
         EXPECT_EQ(h, scaleH);
         // digits, capitals, small letters and the signs the texts use
-        for (char c :
-             std::string("0123456789 :ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        for (char c : std::string("0123456789 :ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
             EXPECT_TRUE(ids.count(int(c))) << "no glyph for '" << c << "'";
     }
 }
@@ -817,8 +730,7 @@ TEST(Maps, NamesUsedByTheMapsExist) {
                     std::string name = objectKey(o, "name");
                     EXPECT_NE(std::find(kMonsters.begin(), kMonsters.end(), name), kMonsters.end())
                         << "monster \"" << name << "\" has no animation";
-                    for (const char* suf : {"1.png", "2.png", "Death.png"})
-                        use("name", name + suf);
+                    for (const char* suf : {"1.png", "2.png", "Death.png"}) use("name", name + suf);
                     if (name == "snail") use("name", "snailShell.png");
                 } else if (group == "item") {
                     int type = toInt(objectKey(o, "type"));
@@ -833,15 +745,12 @@ TEST(Maps, NamesUsedByTheMapsExist) {
                 }
                 // any other property that names a picture
                 for (pugi::xml_node p : o.child("properties").children("property")) {
-                    std::string v = p.attribute("value") ? p.attribute("value").as_string()
-                                                         : p.text().as_string();
-                    if (endsWith(v, ".png") && v.find('/') == std::string::npos)
-                        use(p.attribute("name").as_string(), v);
+                    std::string v = p.attribute("value") ? p.attribute("value").as_string() : p.text().as_string();
+                    if (endsWith(v, ".png") && v.find('/') == std::string::npos) use(p.attribute("name").as_string(), v);
                 }
             }
         }
     }
-    for (const MapUse& u : uses)
-        EXPECT_TRUE(a.has(u.frame)) << u.map << ": " << u.what << " \"" << u.frame << "\"";
+    for (const MapUse& u : uses) EXPECT_TRUE(a.has(u.frame)) << u.map << ": " << u.what << " \"" << u.frame << "\"";
     RecordProperty("map_names_checked", int(uses.size()));
 }

@@ -80,6 +80,7 @@ int exitStatusOf(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+
 GameRun::GameRun() {
     static std::atomic<int> counter{0};
     dir_ = fs::temp_directory_path() /
