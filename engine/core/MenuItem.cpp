@@ -37,7 +37,7 @@ void MenuItem::setFocused(bool focused) {
 }
 
 void MenuItem::setFocusMark(Node* mark) {
-    if (focusMark_) removeChild(focusMark_);
+    if (focusMark_) removeChild(focusMark_.get());
     focusMark_ = mark;
     if (!mark) return;
     Size size = getContentSize();

@@ -34,8 +34,8 @@ class MenuItem : public Node {
     bool enabled_ = true;
     bool selected_ = false;
     bool focused_ = false;
-    float restScale_ = 1; // the scale it had before the focus came
-    Node* focusMark_ = nullptr;
+    float restScale_ = 1;    // the scale it had before the focus came
+    RefPtr<Node> focusMark_; // kept: a clean-up drops the item's children, the focus may stay
 };
 
 class MenuItemSprite : public MenuItem {

@@ -94,6 +94,19 @@ TEST_F(Focus, ChoosePressesTheFocusedButtonOnlyWhileItsMenuShows) {
     EXPECT_EQ(pressed, std::vector<std::string>{"e"});
 }
 
+TEST_F(Focus, AFocusedButtonRemovedFromItsMenuGivesTheFocusUp) {
+    MenuItem* removed = item("e");
+    removed->setFocusMark(Node::create());
+    focus->focus(removed);
+    runFrames(1);                              // the mark lives on only in its button
+    removed->getParent()->removeAllChildren(); // a new page of buttons, say
+    EXPECT_EQ(focus->getFocusedItem(), nullptr);
+    EXPECT_TRUE(focus->move(Direction::Up)); // without a focus the first button takes it
+    EXPECT_EQ(focused(), "g");
+    focus->choose();
+    EXPECT_EQ(pressed, std::vector<std::string>{"g"});
+}
+
 TEST_F(Focus, TheScreenMayTakeAMoveOver) {
     focus->onMove = [this](Direction direction) {
         if (direction != Direction::Right || focused() != "c") return false;
