@@ -23,6 +23,11 @@ constexpr int slotsPerRow = 4;
 constexpr float sideMargin = 20; // both groups keep this distance from the screen's sides
 constexpr float groupGap = 8;    // the least room between the left column and the panel
 
+// The unlocked level the focus starts on: after the last level, the last.
+int startLevel(int unlocked) {
+    return std::clamp(unlocked, 1, levelCount);
+}
+
 struct Slot {
     float x, y;
 };
@@ -110,7 +115,7 @@ bool MainScene::init() {
     addChild(title, 20);
 
     unlockedLevel = Definition::getCurrLevel();
-    page = (std::clamp(unlockedLevel, 1, levelCount) - 1) / levelsPerPage;
+    page = (startLevel(unlockedLevel) - 1) / levelsPerPage;
     lastPage = 3;
     levelMenu = Menu::create();
     levelMenu->setPosition(0, 0);
@@ -133,7 +138,13 @@ void MainScene::buildFocus(Menu* panelButtons, Menu* soundAndSocial) {
     focus->onMove = [this](MenuFocus::Direction direction) { return turnPageAtEdge(direction); };
     MenuKeys::listen(focus, [this] { goBack(); });
     addChild(focus);
-    focusSlot((std::clamp(unlockedLevel, 1, levelCount) - 1) % levelsPerPage);
+    focusSlot((startLevel(unlockedLevel) - 1) % levelsPerPage);
+}
+
+int MainScene::focusedSlot() const {
+    const auto& buttons = levelMenu->getChildren();
+    auto at = std::find(buttons.begin(), buttons.end(), focus->getFocusedItem());
+    return at == buttons.end() ? -1 : int(at - buttons.begin());
 }
 
 void MainScene::focusSlot(int slot) {
@@ -145,10 +156,8 @@ void MainScene::focusSlot(int slot) {
 bool MainScene::turnPageAtEdge(MenuFocus::Direction direction) {
     bool left = direction == MenuFocus::Direction::Left;
     if (!left && direction != MenuFocus::Direction::Right) return false;
-    const auto& buttons = levelMenu->getChildren();
-    auto at = std::find(buttons.begin(), buttons.end(), focus->getFocusedItem());
-    if (at == buttons.end()) return false;
-    int slot = int(at - buttons.begin()), count = int(buttons.size());
+    int slot = focusedSlot(), count = int(levelMenu->getChildrenCount());
+    if (slot < 0) return false;
     int rowStart = slot - slot % slotsPerRow;
     bool atEdge = left ? slot == rowStart : slot + 1 == count || slot + 1 == rowStart + slotsPerRow;
     if (!atEdge) return false;
@@ -258,13 +267,9 @@ void MainScene::showPage(int newPage) {
     static_cast<Sprite*>(panel->getChildByTag(page))->setSpriteFrame("sliceOff.png");
     page = newPage;
     static_cast<Sprite*>(panel->getChildByTag(page))->setSpriteFrame("sliceOn.png");
-    // A focused level button keeps its slot on the new page.
-    const auto& buttons = levelMenu->getChildren();
-    auto focused = std::find(buttons.begin(), buttons.end(), focus->getFocusedItem());
-    bool onLevel = focused != buttons.end();
-    int slot = int(focused - buttons.begin());
+    int slot = focusedSlot(); // a focused level button keeps its slot on the new page
     createLevels();
-    if (onLevel) focusSlot(slot);
+    if (slot >= 0) focusSlot(slot);
 }
 
 void MainScene::nextLevel(Ref*) {

@@ -38,6 +38,8 @@ class MainScene : public engine::LayerColor {
     // Left and Right at the edge of the level grid turn the page, as the arrows do.
     bool turnPageAtEdge(engine::MenuFocus::Direction direction);
     void focusSlot(int slot);
+    // The place of the focused level button on its page, or -1.
+    int focusedSlot() const;
     void goBack();
 
     engine::Menu* levelMenu = nullptr;
