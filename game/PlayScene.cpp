@@ -219,6 +219,7 @@ void PlayScene::buildButtons() {
     menu->setPosition(0, 0);
     menu->setEnabled(false); // until play is on
     addChild(menu, hudZ, "MENU");
+    jumpButton = jump;
 
     for (float direction : {-1.0f, 1.0f}) {
         Sprite* arrow = Sprite::createWithSpriteFrameName("btnUp.png");
@@ -226,7 +227,20 @@ void PlayScene::buildButtons() {
         arrow->setRotation(90 * direction);
         arrow->setPosition(direction < 0 ? 60 : 170, 60);
         addChild(arrow, hudZ);
+        walkArrows[direction < 0 ? 0 : 1] = arrow;
     }
+    auto* device = EventListenerInputDevice::create();
+    device->onDeviceChanged = [this](InputDevice used) {
+        showTouchControls(used != InputDevice::Buttons);
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(device, this);
+    showTouchControls(EventDispatcher::instance().deviceInUse() != InputDevice::Buttons);
+}
+
+void PlayScene::showTouchControls(bool shown) {
+    jumpButton->setVisible(shown);
+    for (Node* arrow : walkArrows)
+        arrow->setVisible(shown);
 }
 
 // --- starting and stopping ---
@@ -975,6 +989,9 @@ void PlayScene::onKey(KeyCode key, bool pressed) {
     case KeyBindings::Action::Pause:
         if (pressed && playOn) pauseGame(nullptr);
         return;
+    case KeyBindings::Action::Select:
+    case KeyBindings::Action::Back:
+        return; // the dialogs' keys
     }
 }
 
