@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "game/Definition.h"
+#include "game/LevelFormat.h"
 #include "game/LoopedAnimation.h"
 
 #include <vector>
@@ -14,22 +15,15 @@ using namespace engine;
 
 namespace {
 
-constexpr int kMagnet = 7, kFast = 8, kNonstop = 9;
-
+// An unknown brick kind breaks by itself; an unknown gift is nonstop.
 int brickCode(const std::string& typeName) {
-    if (typeName == "CanBreak") return CanBreak;
-    if (typeName == "NotBreak") return NotBreak;
-    if (typeName == "CoinBreak") return CoinBreak;
-    if (typeName == "AutoFall") return AutoFall;
-    if (typeName == "GiftBrick") return GiftBrick;
-    return AutoBreak;
+    int code = levelformat::indexOf(levelformat::brickKinds, typeName);
+    return code < 0 ? AutoBreak : code;
 }
 
-int skillCode(const std::string& giftName) {
-    if (giftName == "magnet") return kMagnet;
-    if (giftName == "fast") return kFast;
-    if (giftName == "nonstop") return kNonstop;
-    return 0;
+TypeOfSkill skillCode(const std::string& giftName) {
+    int code = levelformat::indexOf(levelformat::giftNames, giftName);
+    return code < 0 ? SKILL_NONSTOP : TypeOfSkill(code);
 }
 
 struct SkillPickup {
@@ -38,7 +32,7 @@ struct SkillPickup {
     std::vector<Vec2> outline;
 };
 
-const SkillPickup& pickupFor(int giftSkill) {
+const SkillPickup& pickupFor(TypeOfSkill giftSkill) {
     static const SkillPickup magnet{
         "MAGNET", "skillMagnet.png", {{0, 0}, {-22.25f, 19.5f}, {-15, 27}, {5.75f, 8.75f}}};
     static const SkillPickup fast{
@@ -51,8 +45,8 @@ const SkillPickup& pickupFor(int giftSkill) {
                                       {-29.75f, 15.75f},
                                       {-18.25f, 24.25f},
                                       {-7.25f, 23}}};
-    if (giftSkill == kMagnet) return magnet;
-    if (giftSkill == kFast) return fast;
+    if (giftSkill == SKILL_MAGNET) return magnet;
+    if (giftSkill == SKILL_FAST) return fast;
     return nonstop;
 }
 

@@ -21,9 +21,9 @@ class Brick : public engine::Sprite {
     void moveUpAndDown();
     int getType() const { return type; }
 
-    int type = AutoBreak; // a brick code
-    int coinsLeft = 0;    // CoinBreak: coins still to pay
-    int giftSkill = 0;    // GiftBrick: 7 magnet, 8 fast, anything else nonstop
+    int type = AutoBreak;                  // a brick code
+    int coinsLeft = 0;                     // CoinBreak: coins still to pay
+    TypeOfSkill giftSkill = SKILL_NONSTOP; // GiftBrick: the skill its pickup gives
 
   private:
     engine::Vec2 pictureCentre() const;

@@ -6,6 +6,7 @@
 #include "engine/core/TransitionFade.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/LevelFormat.h"
 #include "game/MainScene.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
@@ -18,7 +19,7 @@
 using namespace engine;
 
 namespace {
-constexpr int lastLevel = 30;
+constexpr int lastLevel = levelformat::levelCount;
 constexpr int maxStars = 3;
 constexpr float slideInSeconds = 1;
 constexpr float slideOutSeconds = 0.5f;

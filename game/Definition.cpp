@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/UserDefault.h"
+#include "game/LevelFormat.h"
 #include "game/SoundGame.h"
 
 #include <climits>
@@ -21,7 +22,7 @@ UserDefault& store() {
     return UserDefault::instance();
 }
 
-constexpr int lastLevel = 30;
+constexpr int lastLevel = levelformat::levelCount;
 
 // The stored value of `key`, or `fallback` when none is stored or it lies outside low..high.
 int savedInRange(const std::string& key, int fallback, int low, int high) {

@@ -24,13 +24,21 @@ enum TypeOfGift {
     GIFT_FINISH = 6,
 };
 
+// In the order of levelformat::giftNames.
 enum TypeOfSkill {
     SKILL_MAGNET = 0,
     SKILL_FAST = 1,
     SKILL_NONSTOP = 2,
 };
 
-// Brick codes.
+// What a stomp does to a monster.
+enum TypeOfMonster {
+    MONSTER_DIES = 0,
+    MONSTER_UNKILLABLE = 1,
+    MONSTER_SHELLED = 2, // turns into a shell, which then dies
+};
+
+// Brick codes, in the order of levelformat::brickKinds.
 enum TypeOfBrick {
     CanBreak = 0,
     NotBreak = 1,

@@ -6,6 +6,7 @@
 #include "engine/core/Sprite.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/LevelFormat.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
@@ -17,7 +18,7 @@
 using namespace engine;
 
 namespace {
-constexpr int levelCount = 30;
+constexpr int levelCount = levelformat::levelCount;
 constexpr int levelsPerPage = 8;
 constexpr int slotsPerRow = 4;
 constexpr float sideMargin = 20; // both groups keep this distance from the screen's sides

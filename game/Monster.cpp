@@ -15,12 +15,10 @@ using namespace engine;
 
 namespace {
 
-constexpr int kDies = 0, kUnkillable = 1, kShelled = 2;
-
 int typeByName(const std::string& name) {
-    if (name == "barnacle" || name == "poker") return kUnkillable;
-    if (name == "snail") return kShelled;
-    return kDies;
+    if (name == "barnacle" || name == "poker") return MONSTER_UNKILLABLE;
+    if (name == "snail") return MONSTER_SHELLED;
+    return MONSTER_DIES;
 }
 
 // 50 units per second over the truncated distance.
@@ -81,7 +79,7 @@ void Monster::turnCheck() {
 
 bool Monster::death() {
     switch (type) {
-    case kDies: {
+    case MONSTER_DIES: {
         if (auto* body = getPhysicsBody()) body->removeFromWorld();
         stopAllActions();
         setSpriteFrame(frameName("%sDeath.png", monsterName));
@@ -89,10 +87,10 @@ bool Monster::death() {
                                    RemoveSelf::create()));
         return true;
     }
-    case kShelled:
+    case MONSTER_SHELLED:
         stopAllActions();
         setSpriteFrame(frameName("%sShell.png", monsterName));
-        type = kDies;
+        type = MONSTER_DIES;
         return false;
     default:
         return false;

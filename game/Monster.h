@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Sprite.h"
+#include "game/Kinds.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ class Monster : public engine::Sprite {
     // Stomped: kills a plain monster (true), turns a snail into a shell, spares the rest.
     bool death();
 
-    int type = 0; // 0 dies when stomped, 1 cannot be killed, 2 turns into a shell first
+    int type = MONSTER_DIES; // a TypeOfMonster
     std::string monsterName;
     engine::Vec2 centre; // midpoint of the patrol ends
     bool horizontal = false;

@@ -698,7 +698,7 @@ void PlayScene::pressSpring(Node* node) {
 void PlayScene::meetMonster(Node* node) {
     auto* monster = dynamic_cast<Monster*>(node);
     if (!monster) return;
-    if (monster->type == 1) return ghost->death();
+    if (monster->type == MONSTER_UNKILLABLE) return ghost->death();
     float ghostFoot = ghost->getPositionY() - ghost->getContentSize().height / 2;
     float monsterMiddle = monster->getPositionY() + monster->getContentSize().height / 2;
     if (ghostFoot > monsterMiddle) {
@@ -712,10 +712,7 @@ void PlayScene::meetMonster(Node* node) {
 void PlayScene::takeSkill(Node* node) {
     auto* pickup = dynamic_cast<Brick*>(node);
     if (!pickup) return;
-    TypeOfSkill skill = pickup->giftSkill == 7   ? SKILL_MAGNET
-                        : pickup->giftSkill == 8 ? SKILL_FAST
-                                                 : SKILL_NONSTOP;
-    ghost->playSkill(skill);
+    ghost->playSkill(pickup->giftSkill);
     Definition::addAnimationInNode(tileMap, "anim_twinkle", pickup->getPositionX(),
                                    pickup->getPositionY());
     tileMap->removeChildByTag(pickup->getTag());

@@ -139,16 +139,16 @@ TEST_F(BrickTest, NotBreakIgnoresStrikes) {
 TEST_F(BrickTest, GiftBrickTurnsIntoARisingSkillPickup) {
     struct Case {
         const char* gift;
-        int giftSkill;
+        TypeOfSkill giftSkill;
         const char* frame;
         const char* logLine;
         Size picture;
     } cases[] = {
-        {"magnet", 7, "skillMagnet.png", "MAGNET", {44, 46}},
-        {"fast", 8, "skillFast.png", "FAST", {66, 40}},
-        {"nonstop", 9, "skillNonstop.png", "NONSTOP", {56, 48}},
-        {"", 0, "skillNonstop.png", "NONSTOP", {56, 48}},
-        {"Magnet", 0, "skillNonstop.png", "NONSTOP", {56, 48}},
+        {"magnet", SKILL_MAGNET, "skillMagnet.png", "MAGNET", {44, 46}},
+        {"fast", SKILL_FAST, "skillFast.png", "FAST", {66, 40}},
+        {"nonstop", SKILL_NONSTOP, "skillNonstop.png", "NONSTOP", {56, 48}},
+        {"", SKILL_NONSTOP, "skillNonstop.png", "NONSTOP", {56, 48}},
+        {"Magnet", SKILL_NONSTOP, "skillNonstop.png", "NONSTOP", {56, 48}},
     };
     for (const Case& c : cases) {
         Brick* brick = addBrick("GiftBrick", 0, c.gift);

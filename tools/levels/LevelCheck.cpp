@@ -1,6 +1,7 @@
 #include "tools/levels/LevelCheck.h"
 
 #include "engine/core/PropertyList.h"
+#include "game/LevelFormat.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,15 +18,7 @@ using engine::ValueMap;
 
 namespace {
 
-const std::vector<std::string> kGroups = {"drash",  "collision", "item",     "coin",
-                                          "bricks", "obstacles", "elevators"};
-const std::set<std::string> kMonsters = {"bat",      "snail", "flyFly", "bee",
-                                         "barnacle", "slime", "poker"};
-const std::set<std::string> kBrickTypes = {"CanBreak", "NotBreak",  "CoinBreak",
-                                           "AutoFall", "AutoBreak", "GiftBrick"};
-const std::set<std::string> kGifts = {"magnet", "fast", "nonstop"};
-const std::set<std::string> kMotions = {"moveX", "moveY"};
-const std::set<std::string> kTerrain = {"border", "cross", "deadly"};
+using levelformat::isOneOf;
 constexpr int kTile = 32;
 constexpr size_t kMaxTerrainReports = 12;
 constexpr float kCoinRadius = 16; // half a coin picture
@@ -106,15 +99,17 @@ class Checker {
 
     std::vector<std::string> run() {
         if (map_.tileWidth != kTile || map_.tileHeight != kTile) report("", "tiles are not 32x32");
-        for (const std::string& g : kGroups)
-            if (!map_.objectGroup(g)) report("", "missing object group '" + g + "'");
-        if (const auto* g = map_.objectGroup("drash")) checkDrash(*g);
-        if (const auto* g = map_.objectGroup("collision")) checkTerrain(*g);
-        if (const auto* g = map_.objectGroup("item")) checkItems(*g);
-        if (const auto* g = map_.objectGroup("coin")) checkCoins(*g);
-        if (const auto* g = map_.objectGroup("bricks")) checkBricks(*g);
-        if (const auto* g = map_.objectGroup("obstacles")) checkMonsters(*g);
-        if (const auto* g = map_.objectGroup("elevators")) checkElevators(*g);
+        for (std::string_view g : levelformat::objectGroups)
+            if (!map_.objectGroup(std::string(g)))
+                report("", "missing object group '" + std::string(g) + "'");
+        using namespace levelformat;
+        if (const auto* g = map_.objectGroup(decorationGroup)) checkDrash(*g);
+        if (const auto* g = map_.objectGroup(terrainGroup)) checkTerrain(*g);
+        if (const auto* g = map_.objectGroup(itemGroup)) checkItems(*g);
+        if (const auto* g = map_.objectGroup(coinGroup)) checkCoins(*g);
+        if (const auto* g = map_.objectGroup(brickGroup)) checkBricks(*g);
+        if (const auto* g = map_.objectGroup(monsterGroup)) checkMonsters(*g);
+        if (const auto* g = map_.objectGroup(elevatorGroup)) checkElevators(*g);
         return problems_;
     }
 
@@ -320,8 +315,9 @@ class Checker {
             if (!requireKeys(g, i, {"img", "type"})) continue;
             placed(g, i, text(o, "img"));
             std::string type = text(o, "type");
-            if (!kBrickTypes.count(type)) report(where(g, i), "unknown brick type '" + type + "'");
-            if (type == "GiftBrick" && !kGifts.count(text(o, "gift")))
+            if (!isOneOf(levelformat::brickKinds, type))
+                report(where(g, i), "unknown brick type '" + type + "'");
+            if (type == "GiftBrick" && !isOneOf(levelformat::giftNames, text(o, "gift")))
                 report(where(g, i), "unknown gift '" + text(o, "gift") + "'");
         }
     }
@@ -330,7 +326,7 @@ class Checker {
     void checkPath(const TMXObjectGroupInfo& g, size_t i, const std::pair<int, int>& size) {
         const ValueMap& o = g.objects[i];
         std::string motion = text(o, "type");
-        if (!kMotions.count(motion))
+        if (!isOneOf(levelformat::motions, motion))
             report(where(g, i), "unknown motion '" + motion + "' (moveX or moveY)");
         for (const char* end : {"from", "to"}) {
             float v = number(o, end);
@@ -346,7 +342,7 @@ class Checker {
             const ValueMap& o = g.objects[i];
             if (!requireKeys(g, i, {"name", "type", "from", "to"})) continue;
             std::string name = text(o, "name");
-            if (!kMonsters.count(name)) {
+            if (!isOneOf(levelformat::monsterNames, name)) {
                 report(where(g, i), "unknown monster '" + name + "'");
                 continue;
             }
@@ -397,7 +393,7 @@ class Checker {
             const ValueMap& o = g.objects[i];
             if (!requireKeys(g, i, {"meta"})) continue;
             std::string meta = text(o, "meta");
-            if (!kTerrain.count(meta))
+            if (!isOneOf(levelformat::terrainKinds, meta))
                 report(where(g, i), "unknown terrain '" + meta + "' (border, cross, deadly)");
             const auto& s = g.shapes[i];
             FileRect r{int(s.fileX), int(s.fileY), int(s.width), int(s.height)};

@@ -11,7 +11,7 @@
 
 namespace levels {
 
-constexpr int kShippedLevels = 30;
+constexpr int kShippedLevels = levelformat::levelCount;
 
 // The command line of a level tool: [--root DIR] [SWITCH...] [MAP.tmx...], where the switches
 // are those in `known`. Without maps: the shipped maps under the root (default ".").

@@ -4,6 +4,7 @@
 // objects. Shared by the level checker and the level figures.
 #include "engine/core/Types.h"
 #include "engine/tmx/TMXMapInfo.h"
+#include "game/LevelFormat.h"
 
 #include <map>
 #include <optional>
@@ -18,18 +19,7 @@ using FrameSizes = std::map<std::string, std::pair<int, int>>;
 
 constexpr int kColumn = 32;
 
-// The codes of "item" objects.
-enum ItemCode {
-    ITEM_KEY = 1,
-    ITEM_CHEST,
-    ITEM_START,
-    ITEM_CHECKPOINT,
-    ITEM_FINISH,
-    ITEM_SPRING,
-    ITEM_GUN = 8,
-    ITEM_SPINNER,
-    ITEM_SIGN
-};
+using namespace levelformat; // the item codes and the words of a map
 
 // Whether two rectangles share more than an edge.
 bool overlaps(const engine::Rect& a, const engine::Rect& b);

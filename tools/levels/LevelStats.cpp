@@ -1,5 +1,7 @@
 #include "tools/levels/LevelStats.h"
 
+#include "game/LevelFormat.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -121,7 +123,7 @@ LevelFigures measureLevel(const engine::TMXMapInfo& map, const FrameSizes& frame
 
 std::vector<std::string> missedFigures(const LevelFigures& f, int level) {
     std::vector<std::string> missed;
-    if (level < 1 || level > 30) return missed;
+    if (level < 1 || level > levelformat::levelCount) return missed;
     double hazards = level <= 10 ? 1.0 : level <= 20 ? 2.0 : 3.0;
     if (level != 1 && f.hazardsPer1000 < hazards)
         missed.push_back(figure("hazards/1000px", f.hazardsPer1000, "<", hazards, true));
@@ -138,7 +140,7 @@ std::vector<GameAverage> gameAverages(const std::map<int, LevelFigures>& levels)
         double sum = 0;
         int count = 0;
         for (const auto& [n, f] : levels)
-            if (n >= first && n <= 30) {
+            if (n >= first && n <= levelformat::levelCount) {
                 sum += f.*value;
                 ++count;
             }
