@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/TransitionFade.h"
+#include "game/GameMusic.h"
 #include "game/MainScene.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
@@ -74,6 +75,7 @@ void PauseDialog::show() {
     setVisible(true);
     scene->setTouchEnabled(false);
     scene->freezeLevel(true);
+    GameMusic::lower(true);
     Size visible = visibleSize();
     slidePanel(panel, slideSeconds, Vec2(visible.width / 2, visible.height / 2), 255,
                [] { log("DONE SHOW PAUSE"); });
@@ -90,6 +92,7 @@ void PauseDialog::close() {
     log("DONE HIDE PAUSE");
     PlayScene* scene = getDelegate();
     scene->freezeLevel(false);
+    GameMusic::lower(false);
     if (resumePlay)
         scene->setTouchEnabled(true);
     else

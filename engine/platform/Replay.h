@@ -31,6 +31,7 @@ struct InputEvent {
         PadUp,
         PadAxis,
         FocusLost,
+        FocusGained,
         Background,
         Foreground,
     };

@@ -1,0 +1,50 @@
+#include "game/GameMusic.h"
+
+#include "game/SoundGame.h"
+
+#include <utility>
+
+std::string GameMusic::sceneTrack;
+
+namespace {
+constexpr float loweredLevel = 0.25f;
+
+// Levels are grouped by the picture behind them; snow and night share the quiet track.
+constexpr std::pair<const char*, const char*> trackOfBackground[] = {
+    {"bgHills.png", "res/music/hills.ogg"}, {"bgDesert.png", "res/music/desert.ogg"},
+    {"bgCave.png", "res/music/cave.ogg"},   {"bgNight.png", "res/music/night.ogg"},
+    {"bgSnow.png", "res/music/night.ogg"},
+};
+} // namespace
+
+void GameMusic::playMenu() {
+    lower(false);
+    play("res/music/menu.ogg");
+}
+
+void GameMusic::playLevel(const std::string& background) {
+    lower(false);
+    play(trackFor(background));
+}
+
+std::string GameMusic::trackFor(const std::string& background) {
+    for (auto [picture, track] : trackOfBackground)
+        if (background == picture) return track;
+    return "res/music/hills.ogg";
+}
+
+void GameMusic::lower(bool lowered) {
+    audio->setMusicLevel(lowered ? loweredLevel : 1.0f);
+}
+
+void GameMusic::followSwitch() {
+    if (SoundGame::isSound && !sceneTrack.empty())
+        audio->playMusic(sceneTrack);
+    else
+        audio->stopMusic();
+}
+
+void GameMusic::play(const std::string& track) {
+    sceneTrack = track;
+    if (SoundGame::isSound) audio->playMusic(track);
+}
