@@ -11,9 +11,9 @@ constexpr float loweredLevel = 0.25f;
 
 // Levels are grouped by the picture behind them; snow and night share the quiet track.
 constexpr std::pair<const char*, const char*> trackOfBackground[] = {
-    {"bgHills.png", "res/music/hills.ogg"}, {"bgDesert.png", "res/music/desert.ogg"},
-    {"bgCave.png", "res/music/cave.ogg"},   {"bgNight.png", "res/music/night.ogg"},
-    {"bgSnow.png", "res/music/night.ogg"},
+    {"res/bg/bgHills.png", "res/music/hills.ogg"}, {"res/bg/bgDesert.png", "res/music/desert.ogg"},
+    {"res/bg/bgCave.png", "res/music/cave.ogg"},   {"res/bg/bgNight.png", "res/music/night.ogg"},
+    {"res/bg/bgSnow.png", "res/music/night.ogg"},
 };
 } // namespace
 
@@ -29,7 +29,7 @@ void GameMusic::playLevel(const std::string& background) {
 
 std::string GameMusic::trackFor(const std::string& background) {
     for (auto [picture, track] : trackOfBackground)
-        if (background == picture) return track;
+        if ("res/bg/" + background == picture) return track;
     return "res/music/hills.ogg";
 }
 
