@@ -27,6 +27,7 @@
 #include "game/MainScene.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
+#include "game/Sign.h"
 #include "game/SolidWalk.h"
 #include "game/SoundGame.h"
 
@@ -51,7 +52,7 @@ constexpr int noTouch = 9999;
 constexpr int delayedStartTag = 1500;
 constexpr int magnetPullTag = 999;
 constexpr int itemKey = 1, itemChest = 2, itemStart = 3, itemCheckpoint = 4, itemFinish = 5,
-              itemSpring = 6, itemGun = 8, itemSpinner = 9;
+              itemSpring = 6, itemGun = 8, itemSpinner = 9, itemSign = 10;
 
 std::string format(const char* pattern, int value) {
     char text[64];
@@ -99,6 +100,11 @@ MenuItemSprite* playButton(const char* frame, MenuItem::Callback callback) {
 
 Rect boxOf(Node* node) {
     return node->getBoundingBox();
+}
+
+// Where the n-th emptied chest's icon stands in the HUD (n from 0).
+Vec2 chestPlace(int n, const Size& screen) {
+    return {330 + 40 * float(n), screen.height - 26};
 }
 } // namespace
 
@@ -170,6 +176,12 @@ void PlayScene::buildDisplay() {
         *counter.label = label;
         addChild(frame, hudZ);
     }
+    // The three chests a level asks for, as empty places that their icons fill.
+    for (int n = 0; n < 3; ++n) {
+        Sprite* place = Sprite::createWithSpriteFrameName("chestSlot.png");
+        place->setPosition(chestPlace(n, visibleSize));
+        addChild(place, hudZ, "CHEST_PLACE");
+    }
 }
 
 void PlayScene::buildButtons() {
@@ -183,6 +195,7 @@ void PlayScene::buildButtons() {
     menu->setPosition(0, 0);
     menu->setEnabled(false); // until play is on
     addChild(menu, hudZ, "MENU");
+    jumpButton = jump;
 
     for (float direction : {-1.0f, 1.0f}) {
         Sprite* arrow = Sprite::createWithSpriteFrameName("btnUp.png");
@@ -190,7 +203,20 @@ void PlayScene::buildButtons() {
         arrow->setRotation(90 * direction);
         arrow->setPosition(direction < 0 ? 60 : 170, 60);
         addChild(arrow, hudZ);
+        walkArrows[direction < 0 ? 0 : 1] = arrow;
     }
+    auto* device = EventListenerInputDevice::create();
+    device->onDeviceChanged = [this](InputDevice used) {
+        showTouchControls(used != InputDevice::Buttons);
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(device, this);
+    showTouchControls(EventDispatcher::instance().deviceInUse() != InputDevice::Buttons);
+}
+
+void PlayScene::showTouchControls(bool shown) {
+    jumpButton->setVisible(shown);
+    for (Node* arrow : walkArrows)
+        arrow->setVisible(shown);
 }
 
 // --- starting and stopping ---
@@ -498,6 +524,9 @@ void PlayScene::loadItems() {
             tileMap->addChild(spinner, -1);
             break;
         }
+        case itemSign:
+            tileMap->addChild(Sign::create(x, y, text(object, "text")), 15, tagCounter);
+            break;
         default:
             break;
         }
@@ -745,7 +774,9 @@ void PlayScene::collectGift(Gift* gift) {
         gift->checkBoard();
         break;
     case GIFT_CHEST_OPEN:
-        if (++gift->collectTicks <= 20) break;
+        ++gift->collectTicks;
+        gift->showProgress();
+        if (gift->collectTicks < Gift::passesToEmpty) break;
         SoundGame::playSkill();
         twinkleAt(gift);
         flyGiftAuto(gift);
@@ -785,7 +816,7 @@ void PlayScene::twinkleAt(Gift* gift) {
 
 void PlayScene::addChestIcon(int n) {
     Sprite* icon = Sprite::createWithSpriteFrameName("checkGold.png");
-    icon->setPosition(330 + 40 * float(n), visibleSize.height - 26);
+    icon->setPosition(chestPlace(n, visibleSize));
     icon->setColor(Color3B::BLACK);
     Sprite* inner = Sprite::createWithSpriteFrameName("checkGold.png");
     inner->setScale(0.9f);
@@ -928,6 +959,9 @@ void PlayScene::onKey(KeyCode key, bool pressed) {
     case KeyBindings::Action::Pause:
         if (pressed && playOn) pauseGame(nullptr);
         return;
+    case KeyBindings::Action::Select:
+    case KeyBindings::Action::Back:
+        return; // the dialogs' keys
     }
 }
 
