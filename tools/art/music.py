@@ -59,7 +59,7 @@ STYLES = [
                 HAT: "o.o.o.o.o.o.o.o."},
           swing=0.3, lead_volume=92, chord_volume=62),
     Style("hills", 2203, 132, 74, MAJOR, [[0, 3, 4, 0], [0, 5, 3, 4], [3, 4, 2, 5]],
-          lead=72, chords=45, bass=32, sections="AABA", arpeggio=True,
+          lead=73, chords=45, bass=32, sections="AABA", arpeggio=True,
           drums={KICK: "x...x...x...x...", SNARE: "....x.......x...",
                  HAT: "x.o.x.o.x.o.x.o.", TAMBOURINE: "........o......."},
           fill={KICK: "x...x...x...x...", SNARE: "....x.......xoxx",
