@@ -17,14 +17,15 @@ constexpr std::pair<const char*, const char*> trackOfBackground[] = {
 };
 } // namespace
 
+// The level follows the change of track: the one fading out keeps its own.
 void GameMusic::playMenu() {
-    lower(false);
     play("res/music/menu.ogg");
+    lower(false);
 }
 
 void GameMusic::playLevel(const std::string& background) {
-    lower(false);
     play(trackFor(background));
+    lower(false);
 }
 
 std::string GameMusic::trackFor(const std::string& background) {

@@ -91,7 +91,7 @@ bool MixerAudio::playMusic(const std::string& file, float volume) {
     }
     dropNextMusic();
     nextMusic_ = track;
-    Mix_VolumeMusic(mixerVolume(volume));
+    nextVolume_ = volume;
     if (Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(musicFadeMs);
     update();
     return true;
@@ -102,8 +102,12 @@ void MixerAudio::stopMusic() {
     if (Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(musicFadeMs);
 }
 
+// A track waiting to start takes the volume; the one fading out keeps its own.
 void MixerAudio::setMusicVolume(float volume) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    if (nextMusic_)
+        nextVolume_ = volume;
+    else
+        Mix_VolumeMusic(mixerVolume(volume));
 }
 
 void MixerAudio::setMusicPaused(bool paused) {
@@ -116,6 +120,7 @@ void MixerAudio::update() {
     if (!nextMusic_ || Mix_PlayingMusic()) return;
     if (music_) Mix_FreeMusic(music_);
     music_ = std::exchange(nextMusic_, nullptr);
+    Mix_VolumeMusic(mixerVolume(nextVolume_));
     if (Mix_FadeInMusic(music_, -1, musicFadeMs) != 0) log("ERROR: music: %s", Mix_GetError());
 }
 

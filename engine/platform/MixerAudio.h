@@ -38,6 +38,7 @@ class MixerAudio : public AudioEngine::Backend {
     std::map<std::string, Mix_Chunk*> chunks_; // nullptr: the file could not be loaded
     Mix_Music* music_ = nullptr;               // playing, or fading out
     Mix_Music* nextMusic_ = nullptr;           // to start once music_ has faded out
+    float nextVolume_ = 1.0f;
 };
 
 } // namespace engine

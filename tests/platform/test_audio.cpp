@@ -96,9 +96,10 @@ TEST_F(MixerAudioTest, MusicStreamsAtItsVolumeAndTheNextTrackWaitsForTheFadeOut)
     EXPECT_EQ(Mix_VolumeMusic(-1), 64);
 
     ASSERT_TRUE(audio.playMusic("res/music/cave.ogg", 0.25f));
-    audio.update(); // the menu track has half a second to go
+    audio.setMusicVolume(0.75f);
+    audio.update(); // the menu track has half a second to go, at its own volume
     EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
 
     audio.setMusicPaused(true);
     EXPECT_TRUE(Mix_PausedMusic());
