@@ -8,9 +8,9 @@
 #include "game/Definition.h"
 #include "game/GameMusic.h"
 #include "game/LevelFormat.h"
-#include "game/MainScene.h"
 #include "game/MenuKeys.h"
-#include "game/PlayScene.h"
+#include "game/PlayDelegate.h"
+#include "game/SceneRoutes.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
 
@@ -32,7 +32,7 @@ Size visibleSize() {
 }
 } // namespace
 
-CompletedDialog* CompletedDialog::create(PlayScene* delegate) {
+CompletedDialog* CompletedDialog::create(PlayDelegate* delegate) {
     auto* dialog = new CompletedDialog(delegate);
     if (!dialog->init()) {
         delete dialog;
@@ -42,7 +42,7 @@ CompletedDialog* CompletedDialog::create(PlayScene* delegate) {
     return dialog;
 }
 
-CompletedDialog::CompletedDialog(PlayScene* delegate) {
+CompletedDialog::CompletedDialog(PlayDelegate* delegate) {
     setDelegate(delegate);
 }
 
@@ -151,7 +151,7 @@ void CompletedDialog::showGameOverFace() {
     box->setVisible(false);
     Node* face = gameOverFace();
     face->setVisible(true);
-    int lives = getDelegate()->lifeCount;
+    int lives = getDelegate()->livesLeft();
     auto* text = static_cast<Label*>(face->getChildByName("TEXT_LIFE"));
     text->setString(lives > 0 ? "Your life is " + std::to_string(lives - 1) : "PLAY AGAIN");
     showContinueOrPlayAgain(lives > 0);
@@ -160,9 +160,9 @@ void CompletedDialog::showGameOverFace() {
 }
 
 void CompletedDialog::showCompletedFace(int stars) {
-    PlayScene* scene = getDelegate();
-    if (!PlayScene::isDraft()) saveProgress(scene->coinCount, stars);
-    coinText->setString(std::to_string(scene->coinCount));
+    PlayDelegate* scene = getDelegate();
+    if (!scene->playsDraft()) saveProgress(scene->coinsCollected(), stars);
+    coinText->setString(std::to_string(scene->coinsCollected()));
     timeText->setString(Definition::getTime(scene->playSeconds()));
     gameOverFace()->setVisible(false);
     box->setVisible(true);
@@ -212,13 +212,7 @@ void CompletedDialog::hide() {
 
 void CompletedDialog::closeGameOver() {
     GameMusic::lower(false);
-    PlayScene* scene = getDelegate();
-    if (scene->lifeCount == 0) {
-        scene->reloadGame(nextLevelNumber - 1);
-    } else {
-        scene->lifeCount -= 1;
-        scene->reloadCheckPoint();
-    }
+    getDelegate()->continueAfterGameOver();
     setVisible(false);
 }
 
@@ -245,7 +239,7 @@ bool CompletedDialog::isFaceMoving() const {
 void CompletedDialog::backScene(Ref*) {
     if (isFaceMoving()) return;
     SoundGame::playClick();
-    Director::instance().replaceScene(TransitionFade::create(1, MainScene::createScene()));
+    Director::instance().replaceScene(TransitionFade::create(1, mainMenuScene()));
 }
 
 void CompletedDialog::resume(Ref*) {

@@ -4,19 +4,19 @@
 #include "engine/core/MenuFocus.h"
 #include "engine/core/Sprite.h"
 
-class PlayScene;
+class PlayDelegate;
 
 // The overlay that ends every attempt. The completed face shows the stars, time and coins and
 // saves the progress; the game-over face tells the lives left. Its play buttons slide the face
 // away and then replay, go on, or continue at the checkpoint.
 class CompletedDialog : public engine::LayerColor {
   public:
-    static CompletedDialog* create(PlayScene* delegate);
-    explicit CompletedDialog(PlayScene* delegate);
+    static CompletedDialog* create(PlayDelegate* delegate);
+    explicit CompletedDialog(PlayDelegate* delegate);
     ~CompletedDialog() override = default;
     bool init() override;
-    virtual PlayScene* getDelegate() const { return delegate; }
-    virtual void setDelegate(PlayScene* scene) { delegate = scene; }
+    virtual PlayDelegate* getDelegate() const { return delegate; }
+    virtual void setDelegate(PlayDelegate* scene) { delegate = scene; }
 
     // Opens the face chosen by `isGameOver`; `stars` (at most 3) lights that many stars. The
     // last argument has no effect. Ignored while the dialog is already up: an attempt ends once.
@@ -46,7 +46,7 @@ class CompletedDialog : public engine::LayerColor {
     // The buttons answer only while the face rests: not while it slides in or away.
     bool isFaceMoving() const;
 
-    PlayScene* delegate = nullptr;
+    PlayDelegate* delegate = nullptr;
     bool replayLevel = false;
     int nextLevelNumber = 0;
     bool isGameOver = false;

@@ -7,7 +7,7 @@
 #include "engine/core/AnimationCache.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/tmx/TMXTiledMap.h"
-#include "game/PlayScene.h"
+#include "game/PlayDelegate.h"
 
 using namespace engine;
 
@@ -26,14 +26,14 @@ Animate* cachedAnimation(const char* name) {
 }
 } // namespace
 
-Ghost* Ghost::create(PlayScene* scene) {
+Ghost* Ghost::create(PlayDelegate* scene) {
     auto* ghost = new Ghost(scene);
     ghost->init();
     ghost->autorelease();
     return ghost;
 }
 
-Ghost::Ghost(PlayScene* scene) {
+Ghost::Ghost(PlayDelegate* scene) {
     setDelegate(scene);
 }
 
@@ -138,7 +138,7 @@ void Ghost::leaveAfterImage(const Color3B& color) {
     image->setColor(color);
     image->runAction(Sequence::create(FadeOut::create(0.2f), RemoveSelf::create()));
     image->setName("GHOST");
-    getDelegate()->tileMap->addChild(image, 0);
+    getDelegate()->levelMap()->addChild(image, 0);
 }
 
 void Ghost::death() {
@@ -146,7 +146,7 @@ void Ghost::death() {
     bool wasFast = isScheduled(&Ghost::runFast);
     stopAllActions();
     stopSkills();
-    if (wasFast) getDelegate()->tileMap->removeChildByName("GHOST");
+    if (wasFast) getDelegate()->levelMap()->removeChildByName("GHOST");
     setColor(white);
     if (auto* body = getPhysicsBody()) body->removeFromWorld();
     dying = true;

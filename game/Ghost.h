@@ -2,17 +2,17 @@
 #include "engine/core/Sprite.h"
 #include "game/Kinds.h"
 
-class PlayScene;
+class PlayDelegate;
 
 // The player character: a sprite with a dynamic 50 by 70 body, three timed skills and its own
 // death sequence, which hands over to the play scene.
 class Ghost : public engine::Sprite {
   public:
-    static Ghost* create(PlayScene* scene);
-    explicit Ghost(PlayScene* scene);
+    static Ghost* create(PlayDelegate* scene);
+    explicit Ghost(PlayDelegate* scene);
 
-    virtual PlayScene* getDelegate() const { return delegate; }
-    virtual void setDelegate(PlayScene* scene) { delegate = scene; }
+    virtual PlayDelegate* getDelegate() const { return delegate; }
+    virtual void setDelegate(PlayDelegate* scene) { delegate = scene; }
 
     // Puts the ghost into play at (x, y) with a fresh body, no skill and its running animation.
     void reload(float x, float y);
@@ -38,6 +38,9 @@ class Ghost : public engine::Sprite {
     bool prolongs(void (Ghost::*timer)(float), int& tick);
     void leaveAfterImage(const engine::Color3B& color);
 
-    PlayScene* delegate = nullptr;
+    PlayDelegate* delegate = nullptr;
     bool dying = false;
 };
+
+// The ghost of the latest play scene (one exists at a time).
+extern Ghost* ghost;

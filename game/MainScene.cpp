@@ -10,6 +10,7 @@
 #include "game/LevelFormat.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
+#include "game/SceneRoutes.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
 
@@ -88,6 +89,10 @@ void addStars(Node* levelButton, int rating) {
     }
 }
 } // namespace
+
+Scene* mainMenuScene(const std::string& notice) {
+    return MainScene::createScene(notice);
+}
 
 Scene* MainScene::createScene(const std::string& notice) {
     Scene* scene = Scene::create();

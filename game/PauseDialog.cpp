@@ -7,9 +7,9 @@
 #include "engine/core/TransitionFade.h"
 #include "game/GameMusic.h"
 #include "game/KeyBindings.h"
-#include "game/MainScene.h"
 #include "game/MenuKeys.h"
-#include "game/PlayScene.h"
+#include "game/PlayDelegate.h"
+#include "game/SceneRoutes.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
 
@@ -24,7 +24,7 @@ Size visibleSize() {
 }
 } // namespace
 
-PauseDialog* PauseDialog::create(PlayScene* delegate) {
+PauseDialog* PauseDialog::create(PlayDelegate* delegate) {
     auto* dialog = new PauseDialog(delegate);
     if (!dialog->init()) {
         delete dialog;
@@ -34,7 +34,7 @@ PauseDialog* PauseDialog::create(PlayScene* delegate) {
     return dialog;
 }
 
-PauseDialog::PauseDialog(PlayScene* delegate) {
+PauseDialog::PauseDialog(PlayDelegate* delegate) {
     setDelegate(delegate);
 }
 
@@ -78,7 +78,7 @@ bool PauseDialog::init() {
 }
 
 void PauseDialog::show() {
-    PlayScene* scene = getDelegate();
+    PlayDelegate* scene = getDelegate();
     if (isSliding() || !scene->isPlayOn() || scene->isAttemptOver()) return;
     setVisible(true);
     scene->setTouchEnabled(false);
@@ -108,13 +108,13 @@ void PauseDialog::hide() {
 
 void PauseDialog::close() {
     log("DONE HIDE PAUSE");
-    PlayScene* scene = getDelegate();
+    PlayDelegate* scene = getDelegate();
     scene->freezeLevel(false);
     GameMusic::lower(false);
     if (resumePlay)
         scene->setTouchEnabled(true);
     else
-        scene->reloadGame(scene->level);
+        scene->reloadGame(scene->levelNumber());
     setVisible(false);
 }
 
@@ -144,7 +144,7 @@ void PauseDialog::callResume(Ref*) {
 
 void PauseDialog::callBackScene(Ref*) {
     SoundGame::playClick();
-    Director::instance().replaceScene(TransitionFade::create(1, MainScene::createScene()));
+    Director::instance().replaceScene(TransitionFade::create(1, mainMenuScene()));
 }
 
 void PauseDialog::callExit(Ref*) {

@@ -3,19 +3,19 @@
 #include "engine/core/MenuFocus.h"
 #include "engine/core/Sprite.h"
 
-class PlayScene;
+class PlayDelegate;
 
 // The overlay of the pause button: it stops and freezes play and slides down a panel that
 // restarts the level, resumes, goes to the main menu or leaves. The pause keys, the back keys,
 // a controller's Start and B resume; pressed while the panel slides in, once it has settled.
 class PauseDialog : public engine::LayerColor {
   public:
-    static PauseDialog* create(PlayScene* delegate);
-    explicit PauseDialog(PlayScene* delegate);
+    static PauseDialog* create(PlayDelegate* delegate);
+    explicit PauseDialog(PlayDelegate* delegate);
     ~PauseDialog() override = default;
     bool init() override;
-    virtual PlayScene* getDelegate() const { return delegate; }
-    virtual void setDelegate(PlayScene* scene) { delegate = scene; }
+    virtual PlayDelegate* getDelegate() const { return delegate; }
+    virtual void setDelegate(PlayDelegate* scene) { delegate = scene; }
 
     // Pauses play and slides the panel in; ignored while the panel slides, while play is off
     // (loading, a dying ghost) and once the attempt has ended.
@@ -41,7 +41,7 @@ class PauseDialog : public engine::LayerColor {
     bool isSettled() const;
 
     bool resumePlay = false;
-    PlayScene* delegate = nullptr;
+    PlayDelegate* delegate = nullptr;
     engine::Sprite* panel = nullptr;
     bool slidingIn = false;
     bool resumeWhenSettled = false;

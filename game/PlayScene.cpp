@@ -24,9 +24,9 @@
 #include "game/Gift.h"
 #include "game/Gun.h"
 #include "game/KeyBindings.h"
-#include "game/MainScene.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
+#include "game/SceneRoutes.h"
 #include "game/Sign.h"
 #include "game/SolidWalk.h"
 #include "game/SoundGame.h"
@@ -323,8 +323,8 @@ void PlayScene::abandonLevel(const std::string& reason) {
         return;
     }
     std::string notice = "Level " + std::to_string(level) + " cannot be played:\n" + reason;
-    runAction(CallFunc::create(
-        [notice] { Director::instance().replaceScene(MainScene::createScene(notice)); }));
+    runAction(
+        CallFunc::create([notice] { Director::instance().replaceScene(mainMenuScene(notice)); }));
 }
 
 bool PlayScene::loadMap(int newLevel) {
@@ -431,6 +431,12 @@ void PlayScene::gameOver(bool died) {
     log("GAMEOVER");
     died ? SoundGame::playGhostDeath() : SoundGame::playFinish();
     dialogCompleted->show(died, level + 1, starsForAttempt(), true);
+}
+
+void PlayScene::continueAfterGameOver() {
+    if (lifeCount == 0) return reloadGame(level);
+    --lifeCount;
+    reloadCheckPoint();
 }
 
 int PlayScene::starsForAttempt() const {

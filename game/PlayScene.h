@@ -7,12 +7,13 @@
 #include "engine/core/Sprite.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/tmx/TMXTiledMap.h"
+#include "game/Ghost.h"
 #include "game/HeldSteering.h"
 #include "game/Kinds.h"
+#include "game/PlayDelegate.h"
 
 #include <string>
 
-class Ghost;
 class Gift;
 class Monster;
 class Gun;
@@ -21,7 +22,7 @@ class PauseDialog;
 
 // The scene in which one level is played: its display and buttons, the level's map and
 // loaders, the contact rules, the timed play logic and the controls.
-class PlayScene : public engine::LayerColor {
+class PlayScene : public engine::LayerColor, public PlayDelegate {
   public:
     static engine::Scene* createScene(int level);
     // A map file played instead of the numbered levels (a designer's draft: progress is not
@@ -41,22 +42,28 @@ class PlayScene : public engine::LayerColor {
     void onTouchesCancelled(const std::vector<engine::Touch*>& touches) override;
 
     // --- starting, restarting and stopping play ---
-    void reloadGame(int level);
+    void reloadGame(int level) override;
     void reloadCheckPoint();
-    // Switches play on or off: touches, the play buttons, both timers and the monsters.
-    void setTouchEnabled(bool on);
-    bool isPlayOn() const { return playOn; }
+    void setTouchEnabled(bool on) override;
+    bool isPlayOn() const override { return playOn; }
     void pauseGame(engine::Ref* sender);
-    void gameOver(bool died);
+    void gameOver(bool died) override;
+    void continueAfterGameOver() override;
     // 3 for a play time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
     int starsForAttempt() const;
     // Whole seconds of play: tickCount goes up once a frame, 60 times a second.
-    int playSeconds() const { return tickCount / 60; }
+    int playSeconds() const override { return tickCount / 60; }
     // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
     // been continued or restarted.
-    bool isAttemptOver() const { return attemptOver; }
-    // Freezes the level behind the pause dialog (world, map actions and timers) or lets it go.
-    void freezeLevel(bool frozen);
+    bool isAttemptOver() const override { return attemptOver; }
+    void freezeLevel(bool frozen) override;
+
+    // --- what the ghost and the dialogs read ---
+    engine::Node* levelMap() const override { return tileMap; }
+    int levelNumber() const override { return level; }
+    int livesLeft() const override { return lifeCount; }
+    int coinsCollected() const override { return coinCount; }
+    bool playsDraft() const override { return isDraft(); }
 
     // --- loaders ---
     void loadObjects();
@@ -153,7 +160,6 @@ class PlayScene : public engine::LayerColor {
 
 // One play scene exists at a time; these refer to the latest one.
 extern int firstLevel;
-extern Ghost* ghost;
 extern CompletedDialog* dialogCompleted;
 extern PauseDialog* dialogPause;
 extern int currTagSpring;

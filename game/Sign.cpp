@@ -2,7 +2,6 @@
 
 #include "engine/core/Director.h"
 #include "game/Ghost.h"
-#include "game/PlayScene.h"
 
 #include <algorithm>
 
