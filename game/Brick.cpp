@@ -8,6 +8,7 @@
 #include "game/Definition.h"
 #include "game/LevelFormat.h"
 #include "game/LoopedAnimation.h"
+#include "game/StaticBody.h"
 
 #include <vector>
 
@@ -84,13 +85,8 @@ Brick::Brick(std::string frameName, std::string typeName, std::string giftName, 
     Sprite::init();
     setSpriteFrame(frameName);
     setAnchorPoint({0, -1});
-    auto* body = PhysicsBody::createBox(getContentSize(), defaultBodyMaterial);
-    if (body) {
-        body->setDynamic(false);
-        body->setContactTestBitmask(CONTACT_BRICK);
-        body->setTag(tag);
+    if (PhysicsBody* body = staticBody(getContentSize(), CONTACT_BRICK, tag, defaultBodyMaterial))
         setPhysicsBody(body);
-    }
     setTag(tag);
     setPosition(x, y);
     coinsLeft = coinsToPay;

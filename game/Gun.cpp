@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "game/Kinds.h"
 #include "game/SoundGame.h"
+#include "game/StaticBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,14 +21,6 @@ constexpr int kFireTick = 100, kCycleEnd = 140;
 constexpr float kShotRange = 800, kShotSeconds = 5;
 // The aim converts degrees with this value of pi.
 constexpr float kAimPi = 3.14f;
-
-PhysicsBody* staticBox(const Size& size, int kind) {
-    PhysicsBody* body = PhysicsBody::createBox(size, defaultBodyMaterial);
-    if (!body) return nullptr;
-    body->setDynamic(false);
-    body->setContactTestBitmask(kind);
-    return body;
-}
 
 } // namespace
 
@@ -49,7 +42,8 @@ Gun::Gun(std::string name, float x, float y, int rotation, int rotate, Node* map
     } else {
         setPosition(x + size.width / 2, y + 1.5f * size.height);
     }
-    if (PhysicsBody* body = staticBox(size, CONTACT_BORDER)) setPhysicsBody(body);
+    if (PhysicsBody* body = staticBody(size, CONTACT_BORDER, 0, defaultBodyMaterial))
+        setPhysicsBody(body);
     setRotation(static_cast<float>(rotation));
     swing = rotate;
     minAngle = rotation - rotate;
@@ -98,7 +92,8 @@ void Gun::fire() {
     Sprite* shot = Sprite::createWithSpriteFrameName("fire1.png");
     shot->setAnchorPoint({-0.5f, 0.5f});
     const Size& size = shot->getContentSize();
-    if (PhysicsBody* body = staticBox({size.width, size.height / 2}, CONTACT_HAZARD))
+    if (PhysicsBody* body =
+            staticBody({size.width, size.height / 2}, CONTACT_HAZARD, 0, defaultBodyMaterial))
         shot->setPhysicsBody(body);
     shot->setPosition(from);
     shot->setRotation(r + 180);

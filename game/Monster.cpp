@@ -7,6 +7,7 @@
 #include "game/FrameName.h"
 #include "game/Kinds.h"
 #include "game/LoopedAnimation.h"
+#include "game/StaticBody.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -56,12 +57,8 @@ Monster::Monster(float x, float y, std::string name, bool horizontal_, float fro
     setPosition(b);
     turnCheck(); // faces the way of its first leg
     setTag(tag);
-    if (auto* body = PhysicsBody::createBox(size, defaultBodyMaterial)) {
-        body->setDynamic(false);
-        body->setContactTestBitmask(CONTACT_MONSTER);
-        body->setTag(tag);
+    if (PhysicsBody* body = staticBody(size, CONTACT_MONSTER, tag, defaultBodyMaterial))
         setPhysicsBody(body);
-    }
     runAnimationForever(this, monsterName);
     patrol(a, b, legDuration(from, to));
 }

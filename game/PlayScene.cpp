@@ -24,6 +24,7 @@
 #include "game/Gift.h"
 #include "game/Gun.h"
 #include "game/KeyBindings.h"
+#include "game/LevelBuilder.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
 #include "game/SceneRoutes.h"
@@ -32,7 +33,6 @@
 #include "game/SoundGame.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 using namespace engine;
@@ -69,26 +69,6 @@ int kindOf(PhysicsShape* shape) {
     return shape->getBody()->getContactTestBitmask();
 }
 
-float number(const ValueMap& object, const char* key) {
-    return valueAt(object, key).asFloat();
-}
-
-// A patrol's end along the map's width or height, held to the map, so that a wild number
-// neither sends an object off it nor overflows what is made of it.
-float alongMap(const ValueMap& object, const char* key, int extent) {
-    float value = number(object, key);
-    return std::isfinite(value) ? std::clamp(value, 0.0f, float(extent)) : 0.0f;
-}
-
-// An angle in whole degrees, held to one turn either way.
-int angle(const ValueMap& object, const char* key) {
-    return std::clamp(valueAt(object, key).asInt(), -360, 360);
-}
-
-std::string text(const ValueMap& object, const char* key) {
-    return valueAt(object, key).asString();
-}
-
 // Most objects (nearly all with a physics body) a level may hold: the largest shipped level
 // holds about a hundred, and bodies heaped on one place cost a frame a share of their square.
 constexpr size_t maxMapObjects = 1000;
@@ -98,20 +78,6 @@ size_t objectCount(TMXTiledMap* map) {
     for (TMXObjectGroup* group : map->getObjectGroups())
         count += group->getObjects().size();
     return count;
-}
-
-const std::vector<ValueMap>& objectsOf(TMXTiledMap* map, const char* group) {
-    static const std::vector<ValueMap> none;
-    TMXObjectGroup* objects = map->getObjectGroup(group);
-    return objects ? objects->getObjects() : none;
-}
-
-// A sprite whose picture stands one height above its position, as tile objects do.
-Sprite* tileObjectSprite(const std::string& frame, float x, float y) {
-    Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
-    sprite->setAnchorPoint({0, -1});
-    sprite->setPosition(x, y);
-    return sprite;
 }
 
 MenuItemSprite* playButton(const char* frame, MenuItem::Callback callback) {
@@ -446,14 +412,16 @@ int PlayScene::starsForAttempt() const {
 
 // --- loaders ---
 
+LevelBuilder PlayScene::builder() {
+    return LevelBuilder(tileMap, LevelPieces{coins, gifts, monsters, guns, tagCounter});
+}
+
 void PlayScene::loadObjects() {
+    LevelBuilder build = builder();
+    Color3B sky;
     std::string picture;
-    if (TMXObjectGroup* drash = tileMap->getObjectGroup("drash")) {
-        auto channel = [drash](const char* key) {
-            return uint8_t(drash->getProperty(key).asInt());
-        };
-        setColor(Color3B{channel("r"), channel("g"), channel("b")});
-        picture = drash->getProperty("bg").asString();
+    if (build.backdrop(sky, picture)) {
+        setColor(sky);
         if (!picture.empty()) {
             background = Sprite::create("res/bg/" + picture);
             background->setAnchorPoint({0, 0});
@@ -462,168 +430,26 @@ void PlayScene::loadObjects() {
         }
     }
     GameMusic::playLevel(picture); // the same track goes on over a restart
-    for (const ValueMap& object : objectsOf(tileMap, "drash")) {
-        Sprite* decoration =
-            tileObjectSprite(text(object, "name"), number(object, "x"), number(object, "y"));
-        if (text(object, "type") == "rotation") {
-            decoration->setRotation(90);
-            Size size = decoration->getContentSize();
-            decoration->setPosition(decoration->getPositionX() - size.width,
-                                    decoration->getPositionY() + size.height);
-        }
-        tileMap->addChild(decoration, 5);
-    }
-    for (const ValueMap& object : objectsOf(tileMap, "collision")) {
-        int width = valueAt(object, "width").asInt(), height = valueAt(object, "height").asInt();
-        Node* terrain = Node::create();
-        terrain->setPosition(number(object, "x") + float(width) / 2,
-                             number(object, "y") + float(height));
-        PhysicsBody* body = PhysicsBody::createBox(Size(float(width), float(height)),
-                                                   physics_material, Vec2(0, -float(height) / 2));
-        if (body) {
-            body->setDynamic(false);
-            body->setTag(tagCounter);
-            std::string meta = text(object, "meta");
-            body->setContactTestBitmask(meta == "border"  ? CONTACT_BORDER
-                                        : meta == "cross" ? CONTACT_CROSS
-                                                          : CONTACT_HAZARD);
-            terrain->setPhysicsBody(body);
-        }
-        terrain->setTag(tagCounter);
-        tileMap->addChild(terrain, 0);
-        ++tagCounter;
-    }
+    build.buildDecorations();
+    build.buildTerrain();
 }
 
 void PlayScene::loadItems() {
-    for (const ValueMap& object : objectsOf(tileMap, "item")) {
-        float x = number(object, "x"), y = number(object, "y");
-        switch (valueAt(object, "type").asInt()) {
-        case itemKey:
-        case itemChest: {
-            Gift* gift = Gift::create(
-                x, y, valueAt(object, "type").asInt() == itemKey ? GIFT_KEY : GIFT_CHEST);
-            gift->setTag(tagCounter);
-            gifts.pushBack(gift);
-            tileMap->addChild(gift, 15, tagCounter);
-            break;
-        }
-        case itemCheckpoint:
-        case itemFinish: {
-            bool finish = valueAt(object, "type").asInt() == itemFinish;
-            Gift* gift = Gift::create(x, y, finish ? GIFT_FINISH : GIFT_CHECKPOINT);
-            gift->initBoard(text(object, "img").c_str());
-            gift->setTag(tagCounter);
-            gifts.pushBack(gift);
-            tileMap->addChild(gift, 15, tagCounter);
-            break;
-        }
-        case itemStart: {
-            log("HAS GHOST %f %f", x, y);
-            int halfWidth = valueAt(object, "width").asInt() / 2;
-            int halfHeight = valueAt(object, "height").asInt() / 2;
-            Vec2 start(x + float(halfWidth), y + float(halfHeight));
-            ghost->reload(start.x, start.y);
-            checkPoint = start;
-            startFound = true;
-            log("NEW GHOST %f %f", ghost->getPositionX(), ghost->getPositionY());
-            break;
-        }
-        case itemSpring: {
-            Sprite* spring = tileObjectSprite("springUp.png", x, y);
-            PhysicsBody* body =
-                PhysicsBody::createBox(spring->getContentSize(), defaultBodyMaterial);
-            body->setDynamic(false);
-            body->setTag(tagCounter);
-            body->setContactTestBitmask(CONTACT_SPRING);
-            spring->setPhysicsBody(body);
-            spring->setTag(tagCounter);
-            tileMap->addChild(spring, 15);
-            break;
-        }
-        case itemGun: {
-            Gun* gun = Gun::create(text(object, "name"), x, y, angle(object, "rotation"),
-                                   angle(object, "rotate"), tileMap);
-            log("HAS GUN HERE");
-            guns.pushBack(gun);
-            tileMap->addChild(gun, 15);
-            break;
-        }
-        case itemSpinner: {
-            Sprite* spinner = Sprite::createWithSpriteFrameName(text(object, "name"));
-            spinner->setPosition(x + 36, y + 105);
-            PhysicsBody* body = PhysicsBody::createCircle(35, defaultBodyMaterial);
-            body->setContactTestBitmask(CONTACT_HAZARD);
-            body->setDynamic(false);
-            spinner->setPhysicsBody(body);
-            spinner->runAction(RepeatForever::create(RotateBy::create(1, 360)));
-            tileMap->addChild(spinner, -1);
-            break;
-        }
-        case itemSign:
-            tileMap->addChild(Sign::create(x, y, text(object, "text")), 15, tagCounter);
-            break;
-        default:
-            break;
-        }
-        ++tagCounter;
-    }
-
-    const std::vector<ValueMap>& coinObjects = objectsOf(tileMap, "coin");
-    coinTarget = int(coinObjects.size()) + 30;
-    for (const ValueMap& object : coinObjects) {
-        Gift* coin = Gift::create(number(object, "x") + number(object, "width") / 2,
-                                  number(object, "y") + number(object, "height"), GIFT_COIN);
-        coin->setTag(tagCounter);
-        coins.pushBack(coin);
-        tileMap->addChild(coin, 10, tagCounter);
-        ++tagCounter;
-    }
-    for (const ValueMap& object : objectsOf(tileMap, "bricks")) {
-        Brick* brick = Brick::create(text(object, "img"), text(object, "type"),
-                                     text(object, "gift"), number(object, "x"), number(object, "y"),
-                                     tagCounter, valueAt(object, "coin").asInt());
-        tileMap->addChild(brick, 10, tagCounter);
-        ++tagCounter;
-    }
+    LevelBuilder build = builder();
+    build.buildItems([this](Vec2 start) {
+        ghost->reload(start.x, start.y);
+        checkPoint = start;
+        startFound = true;
+        log("NEW GHOST %f %f", ghost->getPositionX(), ghost->getPositionY());
+    });
+    coinTarget = build.buildCoins() + 30;
+    build.buildBricks();
 }
 
 void PlayScene::loadObstacles() {
-    for (const ValueMap& object : objectsOf(tileMap, "obstacles")) {
-        std::string name = text(object, "name");
-        bool horizontal = text(object, "type") == "moveX";
-        int extent = horizontal ? mapWidth : mapHeight;
-        Monster* monster = Monster::create(number(object, "x"), number(object, "y"), name,
-                                           horizontal, alongMap(object, "from", extent),
-                                           alongMap(object, "to", extent), tagCounter, mapHeight);
-        monsters.pushBack(monster);
-        tileMap->addChild(monster, name == "poker" || name == "barnacle" ? 1 : 20);
-        ++tagCounter;
-    }
-    for (const ValueMap& object : objectsOf(tileMap, "elevators")) {
-        Sprite* elevator = Sprite::createWithSpriteFrameName(text(object, "name"));
-        Size size = elevator->getContentSize();
-        Vec2 first(number(object, "x") + size.width / 2, number(object, "y") + 1.5f * size.height);
-        bool horizontal = text(object, "type") == "moveX";
-        int extent = horizontal ? mapWidth : mapHeight;
-        float from = alongMap(object, "from", extent), to = alongMap(object, "to", extent);
-        Vec2 a = horizontal ? Vec2(from + size.width / 2, first.y)
-                            : Vec2(first.x, float(mapHeight) - from + size.height / 2);
-        Vec2 b = horizontal ? Vec2(to + size.width / 2, first.y)
-                            : Vec2(first.x, float(mapHeight) - to + size.height / 2);
-        elevator->setPosition(first);
-        PhysicsBody* body = PhysicsBody::createBox(size, physics_material);
-        body->setDynamic(false);
-        body->setTag(tagCounter);
-        body->setContactTestBitmask(CONTACT_CROSS);
-        elevator->setTag(tagCounter);
-        elevator->setPhysicsBody(body);
-        float leg = float(std::abs(int(to - from))) * 0.02f;
-        elevator->runAction(RepeatForever::create(
-            Sequence::create(MoveTo::create(leg, a), MoveTo::create(leg, b))));
-        tileMap->addChild(elevator, 20);
-        ++tagCounter;
-    }
+    LevelBuilder build = builder();
+    build.buildMonsters();
+    build.buildElevators();
 }
 
 // --- contact rules ---

@@ -10,6 +10,7 @@
 #include "game/Ghost.h"
 #include "game/HeldSteering.h"
 #include "game/Kinds.h"
+#include "game/LevelBuilder.h"
 #include "game/PlayDelegate.h"
 
 #include <string>
@@ -65,7 +66,7 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     int coinsCollected() const override { return coinCount; }
     bool playsDraft() const override { return isDraft(); }
 
-    // --- loaders ---
+    // --- loaders: what the map's object groups become (see LevelBuilder) ---
     void loadObjects();
     void loadItems();
     void loadObstacles();
@@ -114,6 +115,7 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     int touchId = 9999;
 
   private:
+    LevelBuilder builder();
     void buildDisplay();
     void buildButtons();
     void startLevel(float dt);
