@@ -26,41 +26,31 @@ constexpr float slideInSeconds = 1;
 constexpr float slideOutSeconds = 0.5f;
 const char* const textFont = "res/fonts/fontText.fnt";
 const char* const scoreFont = "res/fonts/fontScore.fnt";
-
-Size visibleSize() {
-    return Director::instance().getVisibleSize();
+// Once a face has slid in: its line in the log, and the advert.
+std::function<void()> shownLine(const char* line) {
+    return [line] {
+        logLine(line);
+        AdmobHelper::showAd();
+    };
 }
 } // namespace
 
 CompletedDialog* CompletedDialog::create(PlayDelegate* delegate) {
-    auto* dialog = new CompletedDialog(delegate);
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return createAutoreleased<CompletedDialog>(delegate);
 }
 
-CompletedDialog::CompletedDialog(PlayDelegate* delegate) {
-    setDelegate(delegate);
-}
-
-bool CompletedDialog::init() {
-    if (!LayerColor::initWithColor(Color4B(0, 0, 0, 50))) return false;
-    setVisible(false);
-    focus = MenuFocus::create();
+bool CompletedDialog::init(PlayDelegate* delegate) {
+    if (!initDialog(delegate)) return false;
     Size visible = visibleSize();
-    buildCompletedFace(visible);
+    buildCompletedFace();
     buildGameOverFace(visible);
-    MenuKeys::listen(focus, [] {}); // the faces have no way back but their buttons
-    addChild(focus);
+    listenToMenuKeys([] {}); // the faces have no way back but their buttons
     return true;
 }
 
-void CompletedDialog::buildCompletedFace(const Size& visible) {
+void CompletedDialog::buildCompletedFace() {
     box = Sprite::createWithSpriteFrameName("frameCompleted.png");
-    box->setPosition(visible.width / 2, visible.height * 1.5f);
+    box->setPosition(aboveScreen());
     box->setName("BOX");
     box->setCascadeOpacityEnabled(true);
     float fw = box->getContentSize().width, fh = box->getContentSize().height;
@@ -156,7 +146,8 @@ void CompletedDialog::showGameOverFace() {
     text->setString(lives > 0 ? "Your life is " + std::to_string(lives - 1) : "PLAY AGAIN");
     showContinueOrPlayAgain(lives > 0);
     focus->focus(againButton);
-    slideIn(face, Vec2(0, 0), "DONE SHOW GAMEOVER");
+    setVisible(true);
+    slidePanel(face, slideInSeconds, Vec2(0, 0), 255, shownLine("DONE SHOW GAMEOVER"));
 }
 
 void CompletedDialog::showCompletedFace(int stars) {
@@ -168,8 +159,8 @@ void CompletedDialog::showCompletedFace(int stars) {
     box->setVisible(true);
     lightStars(stars);
     focus->focus(nextButton);
-    Size visible = visibleSize();
-    slideIn(box, Vec2(visible.width / 2, visible.height / 2), "DONE SHOW COMPLETED");
+    setVisible(true);
+    slideToMiddle(box, slideInSeconds, shownLine("DONE SHOW COMPLETED"));
 }
 
 void CompletedDialog::saveProgress(int coins, int stars) const {
@@ -191,23 +182,14 @@ void CompletedDialog::showContinueOrPlayAgain(bool continues) {
         Sprite::createWithSpriteFrameName(continues ? "btnContinue2.png" : "btnIcResume.png"));
 }
 
-void CompletedDialog::slideIn(Node* face, const Vec2& restingPlace, const char* doneLine) {
-    setVisible(true);
-    slidePanel(face, slideInSeconds, restingPlace, 255, [doneLine] {
-        logLine(doneLine);
-        AdmobHelper::showAd();
-    });
-}
-
 void CompletedDialog::hide() {
     Node* face = shownFace();
     if (face->getNumberOfRunningActions() > 0) return;
-    Size visible = visibleSize();
     if (isGameOver)
-        slidePanel(face, slideOutSeconds, Vec2(0, visible.height), 0, [this] { closeGameOver(); });
+        slidePanel(face, slideOutSeconds, Vec2(0, visibleSize().height), 0,
+                   [this] { closeGameOver(); });
     else
-        slidePanel(face, slideOutSeconds, Vec2(visible.width / 2, visible.height * 1.5f), 0,
-                   [this] { closeCompleted(); });
+        slideAway(face, slideOutSeconds, [this] { closeCompleted(); });
 }
 
 void CompletedDialog::closeGameOver() {

@@ -1,22 +1,15 @@
 #pragma once
 #include "engine/core/Label.h"
-#include "engine/core/Layer.h"
-#include "engine/core/MenuFocus.h"
 #include "engine/core/Sprite.h"
-
-class PlayDelegate;
+#include "game/SlidingDialog.h"
 
 // The overlay that ends every attempt. The completed face shows the stars, time and coins and
 // saves the progress; the game-over face tells the lives left. Its play buttons slide the face
 // away and then replay, go on, or continue at the checkpoint.
-class CompletedDialog : public engine::LayerColor {
+class CompletedDialog : public SlidingDialog {
   public:
     static CompletedDialog* create(PlayDelegate* delegate);
-    explicit CompletedDialog(PlayDelegate* delegate);
-    ~CompletedDialog() override = default;
-    bool init() override;
-    virtual PlayDelegate* getDelegate() const { return delegate; }
-    virtual void setDelegate(PlayDelegate* scene) { delegate = scene; }
+    bool init(PlayDelegate* delegate);
 
     // Opens the face chosen by `isGameOver`; `stars` (at most 3) lights that many stars. The
     // last argument has no effect. Ignored while the dialog is already up: an attempt ends once.
@@ -29,7 +22,7 @@ class CompletedDialog : public engine::LayerColor {
     void nextLevel(engine::Ref* sender);
 
   private:
-    void buildCompletedFace(const engine::Size& visible);
+    void buildCompletedFace();
     void buildGameOverFace(const engine::Size& visible);
     void showCompletedFace(int stars);
     // The unlocked level, the coin total and the best stars; a draft map saves nothing.
@@ -38,7 +31,6 @@ class CompletedDialog : public engine::LayerColor {
     void lightStars(int stars);
     // While lives remain the play button continues, and shows it.
     void showContinueOrPlayAgain(bool continues);
-    void slideIn(engine::Node* face, const engine::Vec2& restingPlace, const char* doneLine);
     void closeGameOver();
     void closeCompleted();
     engine::Node* gameOverFace() const;
@@ -46,7 +38,6 @@ class CompletedDialog : public engine::LayerColor {
     // The buttons answer only while the face rests: not while it slides in or away.
     bool isFaceMoving() const;
 
-    PlayDelegate* delegate = nullptr;
     bool replayLevel = false;
     int nextLevelNumber = 0;
     bool isGameOver = false;
@@ -55,7 +46,6 @@ class CompletedDialog : public engine::LayerColor {
     engine::Sprite* box = nullptr;
     engine::RefVector<engine::Sprite> starSprites;
     // The focus starts on "next" and on "continue" / "play again".
-    engine::MenuFocus* focus = nullptr;
     engine::MenuItem* nextButton = nullptr;
     engine::MenuItemSprite* againButton = nullptr;
 };

@@ -18,32 +18,16 @@ using namespace engine;
 namespace {
 constexpr float slideSeconds = 1;
 constexpr float buttonSpacing = 80;
-
-Size visibleSize() {
-    return Director::instance().getVisibleSize();
-}
 } // namespace
 
 PauseDialog* PauseDialog::create(PlayDelegate* delegate) {
-    auto* dialog = new PauseDialog(delegate);
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return createAutoreleased<PauseDialog>(delegate);
 }
 
-PauseDialog::PauseDialog(PlayDelegate* delegate) {
-    setDelegate(delegate);
-}
-
-bool PauseDialog::init() {
-    if (!LayerColor::initWithColor(Color4B(0, 0, 0, 50))) return false;
-    setVisible(false);
-    Size visible = visibleSize();
+bool PauseDialog::init(PlayDelegate* delegate) {
+    if (!initDialog(delegate)) return false;
     panel = Sprite::createWithSpriteFrameName("framePause.png");
-    panel->setPosition(visible.width / 2, visible.height * 1.5f);
+    panel->setPosition(aboveScreen());
     panel->setCascadeOpacityEnabled(true);
 
     float x = panel->getContentSize().width / 2;
@@ -64,10 +48,8 @@ bool PauseDialog::init() {
     buttons->setPosition(0, 0);
     panel->addChild(buttons);
     addChild(panel);
-    focus = MenuFocus::create();
     focus->addMenu(buttons);
-    MenuKeys::listen(focus, [this] { resumeFromInput(); });
-    addChild(focus);
+    listenToMenuKeys([this] { resumeFromInput(); });
     setKeyboardEnabled(true);
     auto* pad = EventListenerController::create();
     pad->onButtonPressed = [this](ControllerButton button) {
@@ -87,9 +69,7 @@ void PauseDialog::show() {
     focus->focus(resumeButton);
     slidingIn = true;
     resumeWhenSettled = false;
-    Size visible = visibleSize();
-    slidePanel(panel, slideSeconds, Vec2(visible.width / 2, visible.height / 2), 255,
-               [this] { settle(); });
+    slideToMiddle(panel, slideSeconds, [this] { settle(); });
 }
 
 void PauseDialog::settle() {
@@ -101,9 +81,7 @@ void PauseDialog::settle() {
 
 void PauseDialog::hide() {
     if (isSliding()) return;
-    Size visible = visibleSize();
-    slidePanel(panel, slideSeconds, Vec2(visible.width / 2, visible.height * 1.5f), 0,
-               [this] { close(); });
+    slideAway(panel, slideSeconds, [this] { close(); });
 }
 
 void PauseDialog::close() {

@@ -1,21 +1,14 @@
 #pragma once
-#include "engine/core/Layer.h"
-#include "engine/core/MenuFocus.h"
 #include "engine/core/Sprite.h"
-
-class PlayDelegate;
+#include "game/SlidingDialog.h"
 
 // The overlay of the pause button: it stops and freezes play and slides down a panel that
 // restarts the level, resumes, goes to the main menu or leaves. The pause keys, the back keys,
 // a controller's Start and B resume; pressed while the panel slides in, once it has settled.
-class PauseDialog : public engine::LayerColor {
+class PauseDialog : public SlidingDialog {
   public:
     static PauseDialog* create(PlayDelegate* delegate);
-    explicit PauseDialog(PlayDelegate* delegate);
-    ~PauseDialog() override = default;
-    bool init() override;
-    virtual PlayDelegate* getDelegate() const { return delegate; }
-    virtual void setDelegate(PlayDelegate* scene) { delegate = scene; }
+    bool init(PlayDelegate* delegate);
 
     // Pauses play and slides the panel in; ignored while the panel slides, while play is off
     // (loading, a dying ghost) and once the attempt has ended.
@@ -41,11 +34,9 @@ class PauseDialog : public engine::LayerColor {
     bool isSettled() const;
 
     bool resumePlay = false;
-    PlayDelegate* delegate = nullptr;
     engine::Sprite* panel = nullptr;
     bool slidingIn = false;
     bool resumeWhenSettled = false;
-    // Starts on "resume".
-    engine::MenuFocus* focus = nullptr;
+    // The focus starts on "resume".
     engine::MenuItem* resumeButton = nullptr;
 };
