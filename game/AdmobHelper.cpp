@@ -52,8 +52,8 @@ std::string desktopPageFor(const std::string& method) {
         if (line.substr(0, eq) != method) continue;
         std::string page = line.substr(eq + 1);
         if (isWebPage(page)) return page;
-        log("ERROR: %s:%d: the page for %s is no https address with a host; not opened", linksFile,
-            number, method.c_str());
+        logError("%s:%d: the page for %s is no https address with a host; not opened", linksFile,
+                 number, method.c_str());
         return {};
     }
     return {};

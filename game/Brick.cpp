@@ -72,17 +72,15 @@ std::vector<Vec2> centredOnCentroid(std::vector<Vec2> points) {
 
 Brick* Brick::create(std::string frameName, std::string typeName, std::string giftName, float x,
                      float y, int tag, int coinsToPay) {
-    auto* brick = new Brick(std::move(frameName), std::move(typeName), std::move(giftName), x, y,
-                            tag, coinsToPay);
-    brick->autorelease();
-    return brick;
+    return createAutoreleased<Brick>(std::move(frameName), std::move(typeName), std::move(giftName),
+                                     x, y, tag, coinsToPay);
 }
 
-Brick::Brick(std::string frameName, std::string typeName, std::string giftName, float x, float y,
-             int tag, int coinsToPay) {
+bool Brick::init(std::string frameName, std::string typeName, std::string giftName, float x,
+                 float y, int tag, int coinsToPay) {
     type = brickCode(typeName);
     if (type == GiftBrick) giftSkill = skillCode(giftName);
-    Sprite::init();
+    if (!Sprite::init()) return false;
     setSpriteFrame(frameName);
     setAnchorPoint({0, -1});
     if (PhysicsBody* body = staticBody(getContentSize(), CONTACT_BRICK, tag, defaultBodyMaterial))
@@ -90,6 +88,7 @@ Brick::Brick(std::string frameName, std::string typeName, std::string giftName, 
     setTag(tag);
     setPosition(x, y);
     coinsLeft = coinsToPay;
+    return true;
 }
 
 Vec2 Brick::pictureCentre() const {

@@ -10,8 +10,9 @@ class Brick : public engine::Sprite {
   public:
     static Brick* create(std::string frameName, std::string typeName, std::string giftName, float x,
                          float y, int tag, int coinsToPay);
-    Brick(std::string frameName, std::string typeName, std::string giftName, float x, float y,
-          int tag, int coinsToPay);
+    using engine::Sprite::init;
+    bool init(std::string frameName, std::string typeName, std::string giftName, float x, float y,
+              int tag, int coinsToPay);
 
     // One strike; effects go to mapNode, the brick's parent. 1 when the strike pays a coin.
     int checkContact(engine::Node* mapNode);

@@ -9,6 +9,7 @@
 class CompletedDialog : public SlidingDialog {
   public:
     static CompletedDialog* create(PlayDelegate* delegate);
+    using SlidingDialog::init;
     bool init(PlayDelegate* delegate);
 
     // Opens the face chosen by `isGameOver`; `stars` (at most 3) lights that many stars. The

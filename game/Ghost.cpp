@@ -27,14 +27,12 @@ Animate* cachedAnimation(const char* name) {
 } // namespace
 
 Ghost* Ghost::create(PlayDelegate* scene) {
-    auto* ghost = new Ghost(scene);
-    ghost->init();
-    ghost->autorelease();
-    return ghost;
+    return createAutoreleased<Ghost>(scene);
 }
 
-Ghost::Ghost(PlayDelegate* scene) {
+bool Ghost::init(PlayDelegate* scene) {
     setDelegate(scene);
+    return Sprite::init();
 }
 
 bool Ghost::hasBody() const {

@@ -9,7 +9,8 @@ class PlayDelegate;
 class Ghost : public engine::Sprite {
   public:
     static Ghost* create(PlayDelegate* scene);
-    explicit Ghost(PlayDelegate* scene);
+    using engine::Sprite::init;
+    bool init(PlayDelegate* scene);
 
     virtual PlayDelegate* getDelegate() const { return delegate; }
     virtual void setDelegate(PlayDelegate* scene) { delegate = scene; }

@@ -20,13 +20,12 @@ constexpr float dimAfter = 0.12f;      // more than two passes without the ghost
 } // namespace
 
 Gift* Gift::create(float x, float y, TypeOfGift type) {
-    auto* gift = new Gift(x, y, type);
-    gift->autorelease();
-    return gift;
+    return createAutoreleased<Gift>(x, y, type);
 }
 
-Gift::Gift(float x, float y, TypeOfGift type_) : type(type_) {
-    Sprite::init();
+bool Gift::init(float x, float y, TypeOfGift kind) {
+    type = kind;
+    if (!Sprite::init()) return false;
     switch (type) {
     case GIFT_COIN:
         runAnimationForever(this, "anim_coin");
@@ -44,6 +43,7 @@ Gift::Gift(float x, float y, TypeOfGift type_) : type(type_) {
     }
     if (type != GIFT_COIN) setAnchorPoint({0, -1});
     setPosition(x, y);
+    return true;
 }
 
 void Gift::initBoard(const char* name) {

@@ -9,7 +9,8 @@
 class Gift : public engine::Sprite {
   public:
     static Gift* create(float x, float y, TypeOfGift type);
-    Gift(float x, float y, TypeOfGift type);
+    using engine::Sprite::init;
+    bool init(float x, float y, TypeOfGift type);
 
     // The picture named by the map: a checkpoint's base name, or the finish's frame.
     void initBoard(const char* name);
@@ -23,7 +24,7 @@ class Gift : public engine::Sprite {
     // An opened chest pays on this pass with the ghost at it.
     static constexpr int passesToEmpty = 21;
 
-    TypeOfGift type;
+    TypeOfGift type = GIFT_COIN;
     int collectTicks = 0;  // opened chest: passes with the ghost on it
     std::string boardName; // checkpoint: base name of its two pictures
 };

@@ -25,14 +25,12 @@ constexpr float kAimPi = 3.14f;
 } // namespace
 
 Gun* Gun::create(std::string name, float x, float y, int rotation, int rotate, Node* mapNode) {
-    auto* gun = new Gun(std::move(name), x, y, rotation, rotate, mapNode);
-    gun->autorelease();
-    return gun;
+    return createAutoreleased<Gun>(std::move(name), x, y, rotation, rotate, mapNode);
 }
 
-Gun::Gun(std::string name, float x, float y, int rotation, int rotate, Node* mapNode_)
-    : mapNode(mapNode_) {
-    Sprite::init();
+bool Gun::init(std::string name, float x, float y, int rotation, int rotate, Node* shotsNode) {
+    if (!Sprite::init()) return false;
+    mapNode = shotsNode;
     setSpriteFrame(name);
     log("GUN %s %f %f ROTATION %d ROTATE %d", name.c_str(), x, y, rotation, rotate);
     const Size size = getContentSize();
@@ -50,6 +48,7 @@ Gun::Gun(std::string name, float x, float y, int rotation, int rotate, Node* map
     maxAngle = rotation + rotate;
     angle = rotation;
     schedule(&Gun::timerRotate, 0.01f);
+    return true;
 }
 
 bool Gun::isActive(const Vec2& p) {

@@ -9,7 +9,8 @@ class Gun : public engine::Sprite {
   public:
     static Gun* create(std::string name, float x, float y, int rotation, int rotate,
                        engine::Node* mapNode);
-    Gun(std::string name, float x, float y, int rotation, int rotate, engine::Node* mapNode);
+    using engine::Sprite::init;
+    bool init(std::string name, float x, float y, int rotation, int rotate, engine::Node* mapNode);
 
     // Whether the circle of radius 300 around p (map coordinates) reaches the gun's box; kept
     // in `active`.
@@ -17,9 +18,9 @@ class Gun : public engine::Sprite {
     // The gun's tick, every 0.01 s while it exists; dt is not used.
     void timerRotate(float dt);
 
-    engine::Node* mapNode; // where the shots go (not owned)
-    int tick = 0;          // position in the firing cycle
-    int angle = 0;         // barrel angle, degrees clockwise
+    engine::Node* mapNode = nullptr; // where the shots go (not owned)
+    int tick = 0;                    // position in the firing cycle
+    int angle = 0;                   // barrel angle, degrees clockwise
     int minAngle = 0;
     int maxAngle = 0;
     bool turningDown = true;

@@ -10,7 +10,7 @@ using namespace engine;
 void runAnimationForever(Sprite* sprite, const std::string& name) {
     Animation* animation = AnimationCache::instance().getAnimation(name);
     if (!animation) {
-        log("ERROR: animation \"%s\" not found", name.c_str());
+        logError("animation \"%s\" not found", name.c_str());
         return;
     }
     sprite->runAction(RepeatForever::create(Animate::create(animation)));

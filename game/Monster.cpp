@@ -31,15 +31,14 @@ float legDuration(float from, float to) {
 
 Monster* Monster::create(float x, float y, std::string name, bool horizontal, float from, float to,
                          int tag, int mapHeight) {
-    auto* monster = new Monster(x, y, std::move(name), horizontal, from, to, tag, mapHeight);
-    monster->autorelease();
-    return monster;
+    return createAutoreleased<Monster>(x, y, std::move(name), horizontal, from, to, tag, mapHeight);
 }
 
-Monster::Monster(float x, float y, std::string name, bool horizontal_, float from, float to,
-                 int tag, int mapHeight)
-    : monsterName(std::move(name)), horizontal(horizontal_) {
-    Sprite::init();
+bool Monster::init(float x, float y, std::string name, bool alongX, float from, float to, int tag,
+                   int mapHeight) {
+    monsterName = std::move(name);
+    horizontal = alongX;
+    if (!Sprite::init()) return false;
     setSpriteFrame(frameName("%s1.png", monsterName));
     type = typeByName(monsterName);
     const Size size = getContentSize();
@@ -61,6 +60,7 @@ Monster::Monster(float x, float y, std::string name, bool horizontal_, float fro
         setPhysicsBody(body);
     runAnimationForever(this, monsterName);
     patrol(a, b, legDuration(from, to));
+    return true;
 }
 
 void Monster::patrol(Vec2 a, Vec2 b, float legSeconds) {

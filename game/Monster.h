@@ -9,8 +9,9 @@ class Monster : public engine::Sprite {
   public:
     static Monster* create(float x, float y, std::string name, bool horizontal, float from,
                            float to, int tag, int mapHeight);
-    Monster(float x, float y, std::string name, bool horizontal, float from, float to, int tag,
-            int mapHeight);
+    using engine::Sprite::init;
+    bool init(float x, float y, std::string name, bool horizontal, float from, float to, int tag,
+              int mapHeight);
 
     // Stomped: kills a plain monster (true), turns a snail into a shell, spares the rest.
     bool death();

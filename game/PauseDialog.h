@@ -8,6 +8,7 @@
 class PauseDialog : public SlidingDialog {
   public:
     static PauseDialog* create(PlayDelegate* delegate);
+    using SlidingDialog::init;
     bool init(PlayDelegate* delegate);
 
     // Pauses play and slides the panel in; ignored while the panel slides, while play is off

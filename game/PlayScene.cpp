@@ -49,11 +49,8 @@ namespace {
 constexpr int hudZ = 100;
 constexpr int walkStep = 3;
 constexpr float steeringSplit = 125;
-constexpr int noTouch = 9999;
 constexpr int delayedStartTag = 1500;
 constexpr int magnetPullTag = 999;
-constexpr int itemKey = 1, itemChest = 2, itemStart = 3, itemCheckpoint = 4, itemFinish = 5,
-              itemSpring = 6, itemGun = 8, itemSpinner = 9, itemSign = 10;
 
 std::string format(const char* pattern, int value) {
     char text[64];
@@ -268,7 +265,7 @@ void PlayScene::restartCounters(int newLevel) {
     coinCount = 0;
     keyCount = 0;
     smokeTick = 0;
-    jumpCount = 0;
+    resetJumps();
     lifeCount = 2;
     attemptOver = false;
     coinLabel->setString("0");
@@ -281,7 +278,7 @@ std::string PlayScene::mapFile(int number) {
 }
 
 void PlayScene::abandonLevel(const std::string& reason) {
-    log("ERROR: level %d cannot be played: %s", level, reason.c_str());
+    logError("level %d cannot be played: %s", level, reason.c_str());
     // A run asked for this level (or draft map) ends failed; else the player is told on the
     // menu. Not at once: the scene may still be under construction.
     if (playedDirectly || isDraft()) {
@@ -467,7 +464,7 @@ bool PlayScene::onContactBegin(PhysicsContact& contact) {
     if (platform) {
         if (Node* node = nodeOfBody(platform)) {
             if (ghost->getPositionY() < node->getPositionY()) return false;
-            jumpCount = 0;
+            resetJumps();
         }
     }
     // A stomp gives the ghost no bounce, whatever the materials.
@@ -483,7 +480,7 @@ bool PlayScene::checkContactPhysis(PhysicsShape* first, PhysicsShape* second) {
         if (Node* brick = nodeOfBody(second)) hitBrick(brick);
         break;
     case CONTACT_BORDER:
-        jumpCount = 0;
+        resetJumps();
         break;
     case CONTACT_HAZARD:
         ghost->death();
@@ -514,7 +511,7 @@ void PlayScene::hitBrick(Node* node) {
         }
         return;
     }
-    jumpCount = 0;
+    resetJumps();
     if (brick->getType() == AutoFall || brick->getType() == AutoBreak) brick->checkContact(tileMap);
 }
 
@@ -733,6 +730,11 @@ void PlayScene::flyGiftAuto(Gift* gift) {
 }
 
 // --- controls ---
+
+// Standing on something again (or starting) gives back both jumps.
+void PlayScene::resetJumps() {
+    jumpCount = 0;
+}
 
 void PlayScene::callJump(Ref*) {
     if (jumpCount > 1) return;

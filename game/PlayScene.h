@@ -112,7 +112,9 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     engine::RefVector<Gun> guns;
     engine::Vec2 checkPoint;
     int tagCounter = 0;
-    int touchId = 9999;
+    // The touch that steers, or noTouch.
+    static constexpr int noTouch = 9999;
+    int touchId = noTouch;
 
   private:
     LevelBuilder builder();
@@ -126,6 +128,7 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     // A level that cannot be played is reported and left for the main menu.
     void abandonLevel(const std::string& reason);
     void followGhost();
+    void resetJumps();
     void walk(int direction);
     void walkGhost(float step);
     bool stopsWalk(engine::PhysicsShape* shape) const;

@@ -18,19 +18,19 @@ constexpr float screenMargin = 4;
 } // namespace
 
 Sign* Sign::create(float x, float y, std::string text) {
-    auto* sign = new Sign(x, y, std::move(text));
-    sign->autorelease();
-    return sign;
+    return createAutoreleased<Sign>(x, y, std::move(text));
 }
 
-Sign::Sign(float x, float y, std::string text_) : text(std::move(text_)) {
-    Sprite::init();
+bool Sign::init(float x, float y, std::string words) {
+    text = std::move(words);
+    if (!Sprite::init()) return false;
     setSpriteFrame("sign.png");
     // Stands one picture height above its position, as tile objects do.
     setAnchorPoint({0, -1});
     setPosition(x, y);
     bubble = SignBubble::create(text, std::max(getContentSize().width, minLineWidth));
     scheduleUpdate();
+    return true;
 }
 
 Rect Sign::readingArea() const {

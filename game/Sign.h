@@ -12,7 +12,8 @@
 class Sign : public engine::Sprite {
   public:
     static Sign* create(float x, float y, std::string text);
-    Sign(float x, float y, std::string text);
+    using engine::Sprite::init;
+    bool init(float x, float y, std::string text);
 
     const std::string& getText() const { return text; }
     SignBubble* getBubble() const { return bubble.get(); }

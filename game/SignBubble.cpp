@@ -43,16 +43,10 @@ std::string wrapToWidth(const std::string& font, const std::string& text, float 
 }
 
 SignBubble* SignBubble::create(const std::string& text, float lineWidth) {
-    auto* bubble = new SignBubble();
-    if (!bubble->initWithText(text, lineWidth)) {
-        delete bubble;
-        return nullptr;
-    }
-    bubble->autorelease();
-    return bubble;
+    return createAutoreleased<SignBubble>(text, lineWidth);
 }
 
-bool SignBubble::initWithText(const std::string& text, float lineWidth) {
+bool SignBubble::init(const std::string& text, float lineWidth) {
     if (!Node::init()) return false;
     label = Label::createWithBMFont(fontFile, wrapToWidth(fontFile, text, lineWidth));
     Size textSize = label->getContentSize();

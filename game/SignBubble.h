@@ -14,7 +14,8 @@ class Label;
 class SignBubble : public engine::Node {
   public:
     static SignBubble* create(const std::string& text, float lineWidth);
-    bool initWithText(const std::string& text, float lineWidth);
+    using engine::Node::init;
+    bool init(const std::string& text, float lineWidth);
 
     void fadeIn();
     void fadeOut();

@@ -47,7 +47,7 @@ Animation* framesAnimation(int frames, float delay, const std::string& prefix) {
         char name[128];
         std::snprintf(name, sizeof name, "%s%d.png", prefix.c_str(), i);
         SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
-        if (!frame) log("ERROR: animation frame \"%s\" not found", name);
+        if (!frame) logError("animation frame \"%s\" not found", name);
         animation->addSpriteFrame(frame);
     }
     animation->setDelayPerUnit(delay);

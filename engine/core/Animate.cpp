@@ -22,7 +22,7 @@ bool Animate::init(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     sprite_ = dynamic_cast<Sprite*>(target);
-    if (!sprite_) log("ERROR: Animate needs a sprite to run on");
+    if (!sprite_) logError("Animate needs a sprite to run on");
     originalFrame_ = sprite_ ? sprite_->getSpriteFrame() : nullptr;
     shown_ = animation_->getFrameCount();
 }

@@ -17,7 +17,7 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
     auto it = animations_.find(name);
     if (it != animations_.end()) return it->second.get();
     if (reportedMissing_.insert(name).second)
-        log("ERROR: no animation is named \"%s\"", name.c_str());
+        logError("no animation is named \"%s\"", name.c_str());
     return nullptr;
 }
 

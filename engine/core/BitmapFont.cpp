@@ -86,7 +86,7 @@ class FontReader {
   private:
     RefPtr<BitmapFont> fail(const std::string& problem) {
         std::string where = lineNumber_ ? "line " + std::to_string(lineNumber_) + ": " : "";
-        log("ERROR: bitmap font \"%s\": %s%s", file_.c_str(), where.c_str(), problem.c_str());
+        logError("bitmap font \"%s\": %s%s", file_.c_str(), where.c_str(), problem.c_str());
         return nullptr;
     }
 
@@ -190,7 +190,7 @@ BitmapFont* BitmapFont::get(const std::string& fontFile) {
     std::string path = FileUtils::instance().fullPathForName(fontFile);
     if (path.empty()) {
         if (reportedMissing.insert(fontFile).second)
-            log("ERROR: bitmap font \"%s\": file not found", fontFile.c_str());
+            logError("bitmap font \"%s\": file not found", fontFile.c_str());
         return nullptr;
     }
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
@@ -198,7 +198,7 @@ BitmapFont* BitmapFont::get(const std::string& fontFile) {
     std::optional<std::string> text = FileUtils::instance().readText(path, &tooLarge);
     RefPtr<BitmapFont> font;
     if (!text)
-        log("ERROR: bitmap font \"%s\": %s", fontFile.c_str(),
+        logError("bitmap font \"%s\": %s", fontFile.c_str(),
             tooLarge ? "file too large" : "cannot read the file");
     else
         font = FontReader(fontFile).read(*text);

@@ -15,17 +15,32 @@ std::function<void(const std::string&)>& sink() {
 bool toStderr = true;
 } // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+namespace {
+std::string formatted(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::vector<char> buffer(length > 0 ? length + 1 : 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    return buffer.data();
+}
+} // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = formatted(format, args);
     va_end(args);
-    logLine(buffer.data());
+    logLine(line);
+}
+
+void logError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = "ERROR: " + formatted(format, args);
+    va_end(args);
+    logLine(line);
 }
 
 void logLine(const std::string& line) {

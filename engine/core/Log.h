@@ -8,6 +8,8 @@ namespace engine {
 
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logLine(const std::string& line);
+// The one way errors are reported: the line "ERROR: " and the formatted message.
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Called with every line after it is written; an empty function removes the sink.
 void setLogSink(std::function<void(const std::string&)> sink);

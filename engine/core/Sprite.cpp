@@ -15,7 +15,7 @@ SpriteFrame* placeholderFrame(const std::string& name) {
 SpriteFrame* cachedFrame(const std::string& frameName) {
     if (SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(frameName))
         return frame;
-    log("ERROR: sprite frame \"%s\" not found", frameName.c_str());
+    logError("sprite frame \"%s\" not found", frameName.c_str());
     return placeholderFrame(frameName);
 }
 } // namespace

@@ -200,7 +200,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     bool tooLarge = false;
     std::optional<std::string> text = FileUtils::instance().readText(plistFile, &tooLarge);
     if (!text) {
-        log("ERROR: sprite sheet \"%s\": %s", plistFile.c_str(),
+        logError("sprite sheet \"%s\": %s", plistFile.c_str(),
             tooLarge ? "file too large" : "file not found");
         return false;
     }
@@ -209,7 +209,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     std::optional<std::vector<FrameEntry>> entries;
     if (root) entries = readFrames(*root, error);
     if (!entries) {
-        log("ERROR: sprite sheet \"%s\": %s", plistFile.c_str(), error.c_str());
+        logError("sprite sheet \"%s\": %s", plistFile.c_str(), error.c_str());
         return false;
     }
     // The texture's size from its header, to check the frames before it is decoded; frames of
@@ -223,14 +223,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     if (textureSize) {
         texture = TextureCache::instance().addImageInBackground(textureName);
     } else {
-        log("ERROR: sprite sheet \"%s\": image \"%s\": %s; its frames show a placeholder",
+        logError("sprite sheet \"%s\": image \"%s\": %s; its frames show a placeholder",
             plistFile.c_str(), textureName.c_str(), imageProblem.c_str());
         texture = placeholderFor(textureName, *entries);
         textureSize = PictureSize{texture->getPixelsWide(), texture->getPixelsHigh()};
     }
     for (const FrameEntry& entry : *entries) {
         if (std::string problem = rectProblem(entry, *textureSize); !problem.empty()) {
-            log("ERROR: sprite sheet \"%s\": frame \"%s\": %s; left out", plistFile.c_str(),
+            logError("sprite sheet \"%s\": frame \"%s\": %s; left out", plistFile.c_str(),
                 entry.name.c_str(), problem.c_str());
             continue;
         }

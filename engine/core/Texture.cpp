@@ -81,7 +81,7 @@ const Texture& Texture::decoded() const {
     DecodedImage image = std::move(decode_->image);
     decode_.reset();
     if (!image.surface) {
-        log("ERROR: image \"%s\": %s", path_.c_str(), image.error.c_str());
+        logError("image \"%s\": %s", path_.c_str(), image.error.c_str());
         image.surface = checkerBoard();
         placeholder_ = true;
     }
@@ -92,7 +92,7 @@ const Texture& Texture::decoded() const {
 SDL_Surface* Texture::getSurface() const {
     if (decoded().surface_ || path_.empty() || placeholder_) return surface_;
     DecodedImage image = decodeImage(path_); // released before, wanted again
-    if (!image.surface) log("ERROR: image \"%s\": %s", path_.c_str(), image.error.c_str());
+    if (!image.surface) logError("image \"%s\": %s", path_.c_str(), image.error.c_str());
     surface_ = image.surface;
     return surface_;
 }
@@ -153,7 +153,7 @@ Texture* TextureCache::add(const std::string& name, bool inBackground) {
     std::string path = FileUtils::instance().fullPathForName(name);
     Texture* texture = nullptr;
     if (path.empty()) {
-        log("ERROR: image \"%s\": file not found", name.c_str());
+        logError("image \"%s\": file not found", name.c_str());
         texture = Texture::createPlaceholder(name);
     } else {
         texture = Texture::createFromFile(name, path, inBackground);

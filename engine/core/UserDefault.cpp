@@ -103,7 +103,7 @@ bool UserDefault::open(const std::string& path) {
                           ? (error = "not a regular file", Outcome::Unavailable)
                           : openDatabase(error);
     if (outcome == Outcome::Damaged) {
-        log("ERROR: saved data \"%s\": %s; setting it aside", path.c_str(), error.c_str());
+        logError("saved data \"%s\": %s; setting it aside", path.c_str(), error.c_str());
         notice_ = "Saved progress was damaged: it was set aside and a new save begun.";
         setAside();
         error.clear();
@@ -111,7 +111,7 @@ bool UserDefault::open(const std::string& path) {
         outcome = openDatabase(error);
     }
     if (outcome == Outcome::Opened && sqlite3_db_readonly(db_, "main") == 1) {
-        log("ERROR: saved data \"%s\" is read-only; progress is kept in memory until the game "
+        logError("saved data \"%s\" is read-only; progress is kept in memory until the game "
             "closes",
             path.c_str());
         notice_ = "Progress cannot be saved: the save file is read-only.";
@@ -119,7 +119,7 @@ bool UserDefault::open(const std::string& path) {
         return false;
     }
     if (outcome == Outcome::Opened) return true;
-    log("ERROR: saved data \"%s\": cannot open it (%s); progress is kept in memory until the game "
+    logError("saved data \"%s\": cannot open it (%s); progress is kept in memory until the game "
         "closes",
         path.c_str(), error.c_str());
     notice_ = "Progress cannot be saved: the save file cannot be opened.";
@@ -182,7 +182,7 @@ bool UserDefault::loadValues(std::string& error, bool& damaged) {
         if (std::optional<int> value = integerIn(select, 1))
             values_[key] = *value;
         else
-            log("ERROR: saved data \"%s\": \"%s\" holds no integer in range; it reads as its "
+            logError("saved data \"%s\": \"%s\" holds no integer in range; it reads as its "
                 "default",
                 path_.c_str(), key.c_str());
     }
@@ -221,7 +221,7 @@ void UserDefault::setAside() {
         if (fs::exists(aside, ec)) continue;
         fs::rename(path_, aside, ec);
         if (ec)
-            log("ERROR: saved data \"%s\": cannot rename it to \"%s\" (%s)", path_.c_str(),
+            logError("saved data \"%s\": cannot rename it to \"%s\" (%s)", path_.c_str(),
                 aside.c_str(), ec.message().c_str());
         return;
     }
@@ -357,7 +357,7 @@ void UserDefault::reportWriteFailure() {
     notice_ = writeNotice;
     if (writeFailureLogged_) return;
     writeFailureLogged_ = true;
-    log("ERROR: saved data \"%s\": cannot write (%s); progress is kept in memory until the game "
+    logError("saved data \"%s\": cannot write (%s); progress is kept in memory until the game "
         "closes",
         path_.c_str(), lastWriteError_.c_str());
 }
@@ -369,7 +369,7 @@ void UserDefault::reportLost() const {
     for (const Change& change : unsaved_)
         lost += (lost.empty() ? "" : ", ") + change.key + " " + how[int(change.kind)] + " " +
                 std::to_string(change.value);
-    log("ERROR: saved data \"%s\": cannot write (%s); not saved: %s", path_.c_str(),
+    logError("saved data \"%s\": cannot write (%s); not saved: %s", path_.c_str(),
         lastWriteError_.c_str(), lost.c_str());
 }
 

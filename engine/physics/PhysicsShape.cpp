@@ -17,7 +17,7 @@ bool positive(float value) {
 bool valid(const PhysicsMaterial& m) {
     for (float value : {m.density, m.restitution, m.friction}) {
         if (std::isfinite(value) && value >= 0) continue;
-        log("ERROR: physics material (%g, %g, %g) has a negative or endless value", m.density,
+        logError("physics material (%g, %g, %g) has a negative or endless value", m.density,
             m.restitution, m.friction);
         return false;
     }
@@ -48,7 +48,7 @@ std::unique_ptr<PhysicsShape> PhysicsShape::box(PhysicsBody* owner, cpBody* body
                                                 const PhysicsMaterial& material) {
     if (!valid(material)) return nullptr;
     if (!positive(size.width) || !positive(size.height)) {
-        log("ERROR: physics box %g x %g has no area", size.width, size.height);
+        logError("physics box %g x %g has no area", size.width, size.height);
         return nullptr;
     }
     cpShape* shape = cpBoxShapeNew(body, size.width, size.height, 0);
@@ -61,7 +61,7 @@ std::unique_ptr<PhysicsShape> PhysicsShape::circle(PhysicsBody* owner, cpBody* b
                                                    const PhysicsMaterial& material) {
     if (!valid(material)) return nullptr;
     if (!positive(radius)) {
-        log("ERROR: physics circle of radius %g has no area", radius);
+        logError("physics circle of radius %g has no area", radius);
         return nullptr;
     }
     cpShape* shape = cpCircleShapeNew(body, radius, cpvzero);
@@ -77,7 +77,7 @@ std::unique_ptr<PhysicsShape> PhysicsShape::polygon(PhysicsBody* owner, cpBody* 
     std::vector<cpVect> hull;
     for (const Vec2& p : points) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            log("ERROR: physics polygon has a point that is not a number");
+            logError("physics polygon has a point that is not a number");
             return nullptr;
         }
         hull.push_back(cpv(p.x, p.y));
@@ -86,7 +86,7 @@ std::unique_ptr<PhysicsShape> PhysicsShape::polygon(PhysicsBody* owner, cpBody* 
         hull.size() < 3 ? 0 : cpConvexHull(hull.size(), hull.data(), hull.data(), nullptr, 0);
     float area = count < 3 ? 0 : cpAreaForPoly(count, hull.data(), 0);
     if (!positive(area)) {
-        log("ERROR: physics polygon of %zu points has no area", points.size());
+        logError("physics polygon of %zu points has no area", points.size());
         return nullptr;
     }
     cpShape* shape = cpPolyShapeNewRaw(body, count, hull.data(), 0);

@@ -71,7 +71,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::setGravity(const Vec2& gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
-        log("ERROR: physics gravity (%g, %g) is not a number", gravity.x, gravity.y);
+        logError("physics gravity (%g, %g) is not a number", gravity.x, gravity.y);
         return;
     }
     cpSpaceSetGravity(space_, cpv(gravity.x, gravity.y));
@@ -84,7 +84,7 @@ Vec2 PhysicsWorld::getGravity() const {
 
 void PhysicsWorld::step(float dt) {
     if (!std::isfinite(dt)) {
-        log("ERROR: physics step of %g s", dt);
+        logError("physics step of %g s", dt);
         return;
     }
     if (dt <= 0) return;

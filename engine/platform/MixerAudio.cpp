@@ -46,9 +46,9 @@ Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
     std::string path = FileUtils::instance().fullPathForName(file);
     Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
     if (path.empty())
-        log("ERROR: sound \"%s\": file not found", file.c_str());
+        logError("sound \"%s\": file not found", file.c_str());
     else if (!chunk)
-        log("ERROR: sound \"%s\": %s", path.c_str(), Mix_GetError());
+        logError("sound \"%s\": %s", path.c_str(), Mix_GetError());
     chunks_[file] = chunk; // a failed file is not tried again
     return chunk;
 }
@@ -81,12 +81,12 @@ bool MixerAudio::playMusic(const std::string& file, float volume) {
     if (!open_) return false;
     std::string path = FileUtils::instance().fullPathForName(file);
     if (path.empty()) {
-        log("ERROR: music \"%s\": file not found", file.c_str());
+        logError("music \"%s\": file not found", file.c_str());
         return false;
     }
     Mix_Music* track = Mix_LoadMUS(path.c_str()); // opened for streaming, not decoded whole
     if (!track) {
-        log("ERROR: music \"%s\": %s", path.c_str(), Mix_GetError());
+        logError("music \"%s\": %s", path.c_str(), Mix_GetError());
         return false;
     }
     dropNextMusic();
@@ -121,7 +121,7 @@ void MixerAudio::update() {
     if (music_) Mix_FreeMusic(music_);
     music_ = std::exchange(nextMusic_, nullptr);
     Mix_VolumeMusic(mixerVolume(nextVolume_));
-    if (Mix_FadeInMusic(music_, -1, musicFadeMs) != 0) log("ERROR: music: %s", Mix_GetError());
+    if (Mix_FadeInMusic(music_, -1, musicFadeMs) != 0) logError("music: %s", Mix_GetError());
 }
 
 void MixerAudio::dropNextMusic() {

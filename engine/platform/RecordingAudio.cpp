@@ -45,7 +45,7 @@ bool RecordingAudio::exists(const std::string& file, const char* kind) {
     auto it = found_.find(file);
     if (it != found_.end()) return it->second;
     bool found = FileUtils::instance().exists(file);
-    if (!found) log("ERROR: %s \"%s\": file not found", kind, file.c_str());
+    if (!found) logError("%s \"%s\": file not found", kind, file.c_str());
     found_[file] = found;
     return found;
 }

@@ -25,7 +25,7 @@ TMXObjectGroupInfo takeObjects(TMXObjectGroupInfo& group) {
 }
 
 TMXTiledMap* failed(const std::string& name, const std::string& error) {
-    log("ERROR: TMX map \"%s\" not loaded: %s", name.c_str(), error.c_str());
+    logError("TMX map \"%s\" not loaded: %s", name.c_str(), error.c_str());
     return nullptr;
 }
 } // namespace
