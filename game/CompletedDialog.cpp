@@ -1,5 +1,6 @@
 #include "game/CompletedDialog.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
@@ -14,7 +15,6 @@
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
 
-#include <stdexcept>
 #include <string>
 
 using namespace engine;
@@ -123,9 +123,7 @@ void CompletedDialog::buildGameOverFace(const Size& visible) {
 // ---------------------------------------------------------------- showing and hiding
 
 void CompletedDialog::show(bool gameOver, int next, int stars, bool /*flag*/) {
-    if (stars > maxStars)
-        throw std::invalid_argument("CompletedDialog::show: stars must be at most 3, got " +
-                                    std::to_string(stars));
+    ENGINE_CHECK(stars <= maxStars, "CompletedDialog::show was given more than 3 stars");
     if (isVisible()) return;
     isGameOver = gameOver;
     nextLevelNumber = next;

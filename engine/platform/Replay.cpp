@@ -1,5 +1,6 @@
 #include "engine/platform/Replay.h"
 
+#include "engine/core/Check.h"
 #include "engine/platform/InputNames.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-#include <stdexcept>
 
 namespace engine {
 
@@ -162,11 +162,10 @@ std::optional<InputEvent> parseLine(const std::string& line, std::string& proble
     return event;
 }
 
-// A name for the event's key, button or axis; one it has not is the caller's mistake.
-std::string nameOf(const char* name, const InputEvent& event) {
-    if (!name || !*name)
-        throw std::logic_error("formatReplayLine: " + std::string(kindOf(event.kind).name) +
-                               " of code " + std::to_string(event.id) + ", which has no name");
+// A name for the event's key, button or axis; one it has not is the caller's mistake (live
+// input drops what has no name).
+std::string nameOf(const char* name) {
+    ENGINE_CHECK(name && *name, "formatReplayLine was given a key, button or axis without a name");
     return name;
 }
 
@@ -240,14 +239,14 @@ std::string formatReplayLine(const InputEvent& event) {
         line += " " + std::to_string(event.id);
         break;
     case Args::Key:
-        line += " " + nameOf(keyName(KeyCode(event.id)), event);
+        line += " " + nameOf(keyName(KeyCode(event.id)));
         break;
     case Args::Button:
-        line += " " + nameOf(buttonName(ControllerButton(event.id)), event);
+        line += " " + nameOf(buttonName(ControllerButton(event.id)));
         break;
     case Args::Axis:
-        line += " " + nameOf(axisName(ControllerAxis(event.id)), event) + " " +
-                std::to_string(event.value);
+        line +=
+            " " + nameOf(axisName(ControllerAxis(event.id))) + " " + std::to_string(event.value);
         break;
     }
     return line;

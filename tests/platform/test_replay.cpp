@@ -190,8 +190,10 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
 }
 
 TEST(Replay, FormattingAKeyOrButtonWithoutANameIsRefused) {
-    EXPECT_THROW(formatReplayLine(key(1, Kind::KeyDown, KeyCode::NONE)), std::logic_error);
-    EXPECT_THROW(formatReplayLine(event(1, Kind::PadUp, 99)), std::logic_error);
+    const char* refusal = "CONTRACT BROKEN: .*formatReplayLine was given a key, button or axis "
+                          "without a name";
+    EXPECT_DEATH(formatReplayLine(key(1, Kind::KeyDown, KeyCode::NONE)), refusal);
+    EXPECT_DEATH(formatReplayLine(event(1, Kind::PadUp, 99)), refusal);
 }
 
 // Only a regular file is read, and a line longer than any event is refused, so a device or a
