@@ -87,8 +87,8 @@ void CompletedDialog::buildCompletedFace() {
     coinText = Label::createWithBMFont(textFont, "145");
     coinText->setScale(0.8f);
     coinText->setPosition(229, 170);
-    box->addChild(timeText);
-    box->addChild(coinText);
+    box->addChild(timeText, 0, "TEXT_TIME");
+    box->addChild(coinText, 0, "TEXT_COINS");
     box->addChild(buttons);
     addChild(box);
 }

@@ -10,7 +10,7 @@ class Definition {
   public:
     Definition() = delete;
 
-    static float scaleX; // visible width / 800, set at start-up
+    static float scaleX; // visible width / 800, set and logged at start-up; nothing else reads it
 
     static int getCurrLevel();
     static void setCurrLevel(int level);

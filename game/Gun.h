@@ -15,7 +15,8 @@ class Gun : public engine::Sprite {
     // Whether the circle of radius 300 around p (map coordinates) reaches the gun's box; kept
     // in `active`.
     bool isActive(const engine::Vec2& p);
-    // The gun's tick, every 0.01 s while it exists; dt is not used.
+    // The gun's tick, once a frame while it exists (its 0.01 s interval is shorter than a
+    // frame), so the 140-tick firing cycle lasts 2.33 s; dt is not used.
     void timerRotate(float dt);
 
     engine::Node* mapNode = nullptr; // where the shots go (not owned)

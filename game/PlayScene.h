@@ -50,7 +50,8 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     void pauseGame(engine::Ref* sender);
     void gameOver(bool died) override;
     void continueAfterGameOver() override;
-    // 3 for a play time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
+    // 3 for a play time under (mapWidth + mapHeight) / 15 seconds, else 2 with at least
+    // coinTarget coins, else 1.
     int starsForAttempt() const;
     // Whole seconds of play: tickCount goes up once a frame, 60 times a second.
     int playSeconds() const override { return tickCount / 60; }
@@ -167,4 +168,4 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
 extern int firstLevel;
 extern CompletedDialog* dialogCompleted;
 extern PauseDialog* dialogPause;
-extern int currTagSpring;
+extern int currTagSpring; // the spring pressed last; kept, but nothing reads it

@@ -18,5 +18,5 @@ class SoundGame {
     static void playSkill();
     static void playJump();
     static void playFire();
-    static void playCheckPoint();
+    static void playCheckPoint(); // kept with its sound, but nothing plays it
 };

@@ -199,7 +199,7 @@ BitmapFont* BitmapFont::get(const std::string& fontFile) {
     RefPtr<BitmapFont> font;
     if (!text)
         logError("bitmap font \"%s\": %s", fontFile.c_str(),
-            tooLarge ? "file too large" : "cannot read the file");
+                 tooLarge ? "file too large" : "cannot read the file");
     else
         font = FontReader(fontFile).read(*text);
     cache[path] = font;

@@ -201,7 +201,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
     std::optional<std::string> text = FileUtils::instance().readText(plistFile, &tooLarge);
     if (!text) {
         logError("sprite sheet \"%s\": %s", plistFile.c_str(),
-            tooLarge ? "file too large" : "file not found");
+                 tooLarge ? "file too large" : "file not found");
         return false;
     }
     std::string error;
@@ -224,14 +224,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
         texture = TextureCache::instance().addImageInBackground(textureName);
     } else {
         logError("sprite sheet \"%s\": image \"%s\": %s; its frames show a placeholder",
-            plistFile.c_str(), textureName.c_str(), imageProblem.c_str());
+                 plistFile.c_str(), textureName.c_str(), imageProblem.c_str());
         texture = placeholderFor(textureName, *entries);
         textureSize = PictureSize{texture->getPixelsWide(), texture->getPixelsHigh()};
     }
     for (const FrameEntry& entry : *entries) {
         if (std::string problem = rectProblem(entry, *textureSize); !problem.empty()) {
             logError("sprite sheet \"%s\": frame \"%s\": %s; left out", plistFile.c_str(),
-                entry.name.c_str(), problem.c_str());
+                     entry.name.c_str(), problem.c_str());
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.rotated, entry.offset,

@@ -112,16 +112,16 @@ bool UserDefault::open(const std::string& path) {
     }
     if (outcome == Outcome::Opened && sqlite3_db_readonly(db_, "main") == 1) {
         logError("saved data \"%s\" is read-only; progress is kept in memory until the game "
-            "closes",
-            path.c_str());
+                 "closes",
+                 path.c_str());
         notice_ = "Progress cannot be saved: the save file is read-only.";
         closeDatabase();
         return false;
     }
     if (outcome == Outcome::Opened) return true;
     logError("saved data \"%s\": cannot open it (%s); progress is kept in memory until the game "
-        "closes",
-        path.c_str(), error.c_str());
+             "closes",
+             path.c_str(), error.c_str());
     notice_ = "Progress cannot be saved: the save file cannot be opened.";
     return false;
 }
@@ -183,8 +183,8 @@ bool UserDefault::loadValues(std::string& error, bool& damaged) {
             values_[key] = *value;
         else
             logError("saved data \"%s\": \"%s\" holds no integer in range; it reads as its "
-                "default",
-                path_.c_str(), key.c_str());
+                     "default",
+                     path_.c_str(), key.c_str());
     }
     if (rc != SQLITE_DONE) {
         error = sqlite3_errmsg(db_);
@@ -222,7 +222,7 @@ void UserDefault::setAside() {
         fs::rename(path_, aside, ec);
         if (ec)
             logError("saved data \"%s\": cannot rename it to \"%s\" (%s)", path_.c_str(),
-                aside.c_str(), ec.message().c_str());
+                     aside.c_str(), ec.message().c_str());
         return;
     }
 }
@@ -358,8 +358,8 @@ void UserDefault::reportWriteFailure() {
     if (writeFailureLogged_) return;
     writeFailureLogged_ = true;
     logError("saved data \"%s\": cannot write (%s); progress is kept in memory until the game "
-        "closes",
-        path_.c_str(), lastWriteError_.c_str());
+             "closes",
+             path_.c_str(), lastWriteError_.c_str());
 }
 
 // Names each change that is lost with the store.
@@ -370,7 +370,7 @@ void UserDefault::reportLost() const {
         lost += (lost.empty() ? "" : ", ") + change.key + " " + how[int(change.kind)] + " " +
                 std::to_string(change.value);
     logError("saved data \"%s\": cannot write (%s); not saved: %s", path_.c_str(),
-        lastWriteError_.c_str(), lost.c_str());
+             lastWriteError_.c_str(), lost.c_str());
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) const {

@@ -18,7 +18,7 @@ bool valid(const PhysicsMaterial& m) {
     for (float value : {m.density, m.restitution, m.friction}) {
         if (std::isfinite(value) && value >= 0) continue;
         logError("physics material (%g, %g, %g) has a negative or endless value", m.density,
-            m.restitution, m.friction);
+                 m.restitution, m.friction);
         return false;
     }
     return true;

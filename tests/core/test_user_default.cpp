@@ -247,19 +247,43 @@ TEST_F(Store, StoredValueThatIsNoIntegerInRangeReadsAsTheDefault) {
     EXPECT_EQ(store.getIntegerForKey("whole", 0), 3);
 }
 
+// The time SQLite has asked to sleep while waiting for locks, counted by a file system layer
+// wrapped around the default one: how long the store waits, without reading a clock.
+class LockWaits {
+  public:
+    LockWaits() {
+        base = sqlite3_vfs_find(nullptr);
+        counting = *base;
+        counting.zName = "counting-lock-waits";
+        counting.xSleep = [](sqlite3_vfs*, int microseconds) {
+            waited += microseconds;
+            return base->xSleep(base, microseconds);
+        };
+        waited = 0;
+        sqlite3_vfs_register(&counting, 1);
+    }
+    ~LockWaits() { sqlite3_vfs_unregister(&counting); }
+    std::chrono::microseconds total() const { return std::chrono::microseconds(waited); }
+
+  private:
+    static inline sqlite3_vfs* base = nullptr;
+    static inline long long waited = 0;
+    sqlite3_vfs counting{};
+};
+
 // Another process holding the file locked neither stalls the game loop nor loses a value:
 // writes fail quickly, logged once, and land with the first write after the lock goes.
 TEST_F(Store, LockedSaveKeepsValuesAndWritesThemWhenFreed) {
+    LockWaits waits;
     ASSERT_TRUE(store.open(path));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    auto start = std::chrono::steady_clock::now();
+    auto before = waits.total();
     for (int level = 2; level <= 6; ++level)
         store.setIntegerForKey("currLevel", level);
     store.setBoolForKey("isSound", false);
-    auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(waited, std::chrono::milliseconds(250)); // 2 s a write before
+    EXPECT_LT(waits.total() - before, std::chrono::milliseconds(250)); // 2 s a write before
     EXPECT_EQ(store.getIntegerForKey("currLevel", 1), 6);
     EXPECT_FALSE(store.getBoolForKey("isSound", true));
     EXPECT_EQ(logLines.size(), 1u);

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 
@@ -105,23 +106,33 @@ TEST_F(SavedProgress, StoredValuesOutsideTheirRangeReadAsTheDefault) {
     EXPECT_EQ(Definition::getTotalCoin(), 2147483647);
 }
 
-// Without a Java VM, link requests open their fixed pages through the platform's opener and
-// advert requests only log.
-TEST(DesktopBridge, LinksOpenTheirPagesAndAdvertsOnlyLog) {
-    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
+namespace {
+// The pages that `requests` ask the platform to open; the opener only records them.
+std::vector<std::string> pagesOpenedBy(const std::function<void()>& requests) {
     std::vector<std::string> opened;
     Application::setUrlOpener([&](const std::string& url) {
         opened.push_back(url);
         return true;
     });
-    LogCapture log;
-    AdmobHelper::showRateApp();
-    AdmobHelper::showMoreApps();
-    AdmobHelper::showFacebook();
-    AdmobHelper::showTwister();
-    AdmobHelper::loadAd();
-    AdmobHelper::showAd();
+    requests();
     Application::setUrlOpener({});
+    return opened;
+}
+} // namespace
+
+// Without a Java VM, link requests open their fixed pages through the platform's opener and
+// advert requests only log.
+TEST(DesktopBridge, LinksOpenTheirPagesAndAdvertsOnlyLog) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
+    LogCapture log;
+    std::vector<std::string> opened = pagesOpenedBy([] {
+        AdmobHelper::showRateApp();
+        AdmobHelper::showMoreApps();
+        AdmobHelper::showFacebook();
+        AdmobHelper::showTwister();
+        AdmobHelper::loadAd();
+        AdmobHelper::showAd();
+    });
     ASSERT_EQ(opened.size(), 4u);
     for (const auto& url : opened)
         EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
@@ -159,14 +170,8 @@ TEST(DesktopBridge, OnlyWellFormedHttpsPagesAreOpened) {
     for (const auto& c : cases) {
         std::ofstream(dir / "res" / "config" / "links.cfg", std::ios::binary)
             << "# links\r\nshowRateApp=" << c.page << "\r\n";
-        std::vector<std::string> opened;
-        Application::setUrlOpener([&](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
         LogCapture log;
-        AdmobHelper::showRateApp();
-        Application::setUrlOpener({});
+        std::vector<std::string> opened = pagesOpenedBy(AdmobHelper::showRateApp);
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.page} : std::vector<std::string>{})
             << c.page;
         if (!c.opens) {

@@ -116,8 +116,8 @@ TEST_P(CompletedFace, ShowsTheAttemptAndSavesOnlyWhatImproves) {
     EXPECT_FALSE(overFace()->isVisible());
     runFrames(slideInFrames);
 
-    Node* coinText = box()->getChildren().at(4);
-    Node* timeText = box()->getChildren().at(3);
+    Node* coinText = box()->getChildByName("TEXT_COINS");
+    Node* timeText = box()->getChildByName("TEXT_TIME");
     EXPECT_EQ(text(coinText), std::to_string(c.coins));
     EXPECT_EQ(text(timeText), c.time);
     EXPECT_EQ(litStars(), c.lit);

@@ -71,6 +71,13 @@ class RunnerFixture : public ::testing::Test {
         return result;
     }
     int run() { return engine::Runner::run(app, options); }
+    // Runs with the replay file `name` holding `replay`; the trace's lines, or the exit code.
+    std::vector<std::string> traceOfReplay(const std::string& name, const std::string& replay) {
+        options.replayFile = write(name, replay);
+        options.traceFile = path("trace.jsonl");
+        if (int code = run()) return {"exit code " + std::to_string(code)};
+        return lines(options.traceFile);
+    }
 
     std::filesystem::path dir;
     TestApplication app;

@@ -11,6 +11,7 @@
 #include "engine/core/TransitionFade.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/InputNames.h"
 #include "engine/platform/Session.h"
 
 #include <SDL_image.h>
@@ -75,14 +76,13 @@ TEST_F(RunnerFixture, ReplayedTouchesReachTheLayerAndTapTheMenuButton) {
     options.width = 1000; // 1.25 pixels a unit, so view and scene units differ
     options.height = 600;
     options.frames = 10;
-    options.replayFile = write("tap.replay", "# a drag on the layer, then a tap on the button\n"
-                                             "2 touch-begin 1 600 300\n"
-                                             "3 touch-move 1 610.5 290\n"
-                                             "4 touch-end 1 610.5 290\n"
-                                             "5 touch-begin 0 104 98  # on the button\n"
-                                             "6 touch-end 0 104 98\n");
-    options.traceFile = path("trace.jsonl");
-    ASSERT_EQ(run(), 0);
+    std::vector<std::string> trace =
+        traceOfReplay("tap.replay", "# a drag on the layer, then a tap on the button\n"
+                                    "2 touch-begin 1 600 300\n"
+                                    "3 touch-move 1 610.5 290\n"
+                                    "4 touch-end 1 610.5 290\n"
+                                    "5 touch-begin 0 104 98  # on the button\n"
+                                    "6 touch-end 0 104 98\n");
     std::vector<std::string> expected = {
         R"({"frame":0,"log":"LAUNCHED"})",
         R"({"frame":0,"scene":"TouchLog"})",
@@ -94,7 +94,7 @@ TEST_F(RunnerFixture, ReplayedTouchesReachTheLayerAndTapTheMenuButton) {
         R"({"frame":6,"scene":"Next"})", // once: the fade is over at frame 9
         R"({"frame":10,"exit":0})",
     };
-    EXPECT_EQ(lines(options.traceFile), expected);
+    EXPECT_EQ(trace, expected);
 }
 
 namespace {
@@ -105,17 +105,17 @@ class KeyLog : public Layer {
         Layer::init();
         setKeyboardEnabled(true);
         auto* pad = EventListenerController::create();
-        pad->onButtonPressed = [](ControllerButton b) { log("PAD DOWN %d", int(b)); };
-        pad->onButtonReleased = [](ControllerButton b) { log("PAD UP %d", int(b)); };
-        pad->onAxisMoved = [](ControllerAxis a, float v) { log("AXIS %d %.2f", int(a), v); };
+        pad->onButtonPressed = [](ControllerButton b) { log("PAD DOWN %s", buttonName(b)); };
+        pad->onButtonReleased = [](ControllerButton b) { log("PAD UP %s", buttonName(b)); };
+        pad->onAxisMoved = [](ControllerAxis a, float v) { log("AXIS %s %.2f", axisName(a), v); };
         auto* focus = EventListenerFocus::create();
         focus->onFocusLost = [] { log("FOCUS LOST"); };
         EventDispatcher::instance().addEventListenerWithSceneGraphPriority(pad, this);
         EventDispatcher::instance().addEventListenerWithSceneGraphPriority(focus, this);
         return true;
     }
-    void onKeyPressed(KeyCode key) override { log("KEY DOWN %d", int(key)); }
-    void onKeyReleased(KeyCode key) override { log("KEY UP %d", int(key)); }
+    void onKeyPressed(KeyCode key) override { log("KEY DOWN %s", keyName(key)); }
+    void onKeyReleased(KeyCode key) override { log("KEY UP %s", keyName(key)); }
 };
 } // namespace
 
@@ -126,31 +126,29 @@ TEST_F(RunnerFixture, ReplayedKeysControllersAndFocusReachTheirListeners) {
         return scene;
     };
     options.frames = 7;
-    options.replayFile = write("keys.replay", "1 key-down Left\n"
-                                              "2 pad-down a\n"
-                                              "2 pad-axis leftx -32768\n"
-                                              "3 key-up Left\n"
-                                              "4 key-down Space\n"
-                                              "5 focus-lost\n"
-                                              "6 key-release 6\n");
-    options.traceFile = path("trace.jsonl");
-    ASSERT_EQ(run(), 0);
+    std::vector<std::string> trace = traceOfReplay("keys.replay", "1 key-down Left\n"
+                                                                  "2 pad-down a\n"
+                                                                  "2 pad-axis leftx -32768\n"
+                                                                  "3 key-up Left\n"
+                                                                  "4 key-down Space\n"
+                                                                  "5 focus-lost\n"
+                                                                  "6 key-release 6\n");
     std::vector<std::string> expected = {
         R"({"frame":0,"log":"LAUNCHED"})",
         R"({"frame":0,"scene":"KeyLog"})",
-        R"({"frame":1,"log":"KEY DOWN 26"})",
-        R"({"frame":2,"log":"PAD DOWN 0"})",
-        R"({"frame":2,"log":"AXIS 0 -1.00"})",
-        R"({"frame":3,"log":"KEY UP 26"})",
-        R"({"frame":4,"log":"KEY DOWN 59"})",
-        R"({"frame":5,"log":"KEY UP 59"})", // what focus-lost lets go of
-        R"({"frame":5,"log":"PAD UP 0"})",
-        R"({"frame":5,"log":"AXIS 0 0.00"})",
+        R"({"frame":1,"log":"KEY DOWN Left"})",
+        R"({"frame":2,"log":"PAD DOWN a"})",
+        R"({"frame":2,"log":"AXIS leftx -1.00"})",
+        R"({"frame":3,"log":"KEY UP Left"})",
+        R"({"frame":4,"log":"KEY DOWN Space"})",
+        R"({"frame":5,"log":"KEY UP Space"})", // what focus-lost lets go of
+        R"({"frame":5,"log":"PAD UP a"})",
+        R"({"frame":5,"log":"AXIS leftx 0.00"})",
         R"({"frame":5,"log":"FOCUS LOST"})",
-        R"({"frame":6,"log":"KEY UP 6"})",
+        R"({"frame":6,"log":"KEY UP Escape"})", // key-release gives the key's code
         R"({"frame":7,"exit":0})",
     };
-    EXPECT_EQ(lines(options.traceFile), expected);
+    EXPECT_EQ(trace, expected);
 }
 
 // The same replay in a window (SDL's dummy video driver, paced in real time) traces the same,
