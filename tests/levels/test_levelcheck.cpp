@@ -92,7 +92,7 @@ struct Fault {
 
 // Object ids of the fixture (see small.tmx).
 constexpr int kPlanks = 1, kGround = 4, kLava = 11, kBridgeCatch = 13, kStart = 18, kKey = 20,
-              kChest = 21, kElevator = 30;
+              kChest = 21, kElevator = 30, kSign = 32;
 
 const std::vector<Fault> kFaults = {
     {"missing group",
@@ -122,6 +122,14 @@ const std::vector<Fault> kFaults = {
      [](auto& x) { return inObject(x, kChest, "value=\"2\"", "value=\"7\""); },
      {"item object 21 'chest' at (340, 256): unknown item code '7'",
       "2 golden chests, need at least three"}},
+    {"sign without text",
+     [](auto& x) {
+         return inObject(x, kSign, "value=\"Walk right. Keys open chests!\"", "value=\" \"");
+     },
+     {"item object 32 'sign' at (84, 256): the sign has no text"}},
+    {"sign text the font cannot show",
+     [](auto& x) { return inObject(x, kSign, "Keys", "K\xc3\xa9ys"); },
+     {"item object 32 'sign' at (84, 256): the sign's text holds a character the font lacks"}},
     {"too few keys", [](auto& x) { return without(x, kKey); }, {"2 keys for 3 chests"}},
     {"two starts",
      [](auto& x) { return duplicated(x, kStart); },

@@ -28,17 +28,6 @@ const std::set<std::string> kTerrain = {"border", "cross", "deadly"};
 constexpr int kTile = 32;
 constexpr size_t kMaxTerrainReports = 12;
 
-enum ItemCode {
-    ITEM_KEY = 1,
-    ITEM_CHEST,
-    ITEM_START,
-    ITEM_CHECKPOINT,
-    ITEM_FINISH,
-    ITEM_SPRING,
-    ITEM_GUN = 8,
-    ITEM_SPINNER
-};
-
 // What a pixel row of a tile cell is: nothing, solid, one-way or deadly.
 enum class Kind : char { None = '.', Border = 'b', Cross = 'c', Deadly = 'd' };
 
@@ -229,6 +218,10 @@ class Checker {
                 if (requireKeys(g, i, {"name", "rotation", "rotate"}))
                     placed(g, i, text(o, "name"));
                 break;
+            case ITEM_SIGN:
+                if (requireKeys(g, i, {"text"})) checkSignText(g, i);
+                placed(g, i, "sign.png");
+                break;
             case ITEM_SPINNER:
                 if (requireKeys(g, i, {"name"}) && frame(g, i, text(o, "name"), "spinner"))
                     insideMap(g, i, number(o, "x") + 1, number(o, "y") + 70, 70, 70);
@@ -246,6 +239,18 @@ class Checker {
                    std::to_string(keys) + " keys for " + std::to_string(chests) + " chests");
         if (finishes < 1) report("item", "no finish (type 5)");
         if (checkpoints < 1) report("item", "no checkpoint (type 4)");
+    }
+
+    // The sign's bubble shows its text in a font of the printable ASCII characters.
+    void checkSignText(const TMXObjectGroupInfo& g, size_t i) {
+        std::string t = text(g.objects[i], "text");
+        if (t.find_first_not_of(' ') == std::string::npos)
+            report(where(g, i), "the sign has no text");
+        for (char c : t)
+            if (c < ' ' || c > '~') {
+                report(where(g, i), "the sign's text holds a character the font lacks");
+                break;
+            }
     }
 
     void placed(const TMXObjectGroupInfo& g, size_t i, const std::string& name) {

@@ -8,6 +8,7 @@
 //   loadFrameSizes({"res/texture/objects.plist"}, frames, error);
 //   for (const std::string& p : checkLevel(info, "map1.tmx", frames, backgroundExists)) ...
 #include "engine/tmx/TMXMapInfo.h"
+#include "tools/levels/LevelGeometry.h"
 
 #include <functional>
 #include <map>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace levels {
-
-// Sprite frame name -> picture size (width, height).
-using FrameSizes = std::map<std::string, std::pair<int, int>>;
 
 // Adds the frames of the sheets' property lists (read from disk) to `frames`. False with
 // `error` naming the file when one cannot be read.
