@@ -22,10 +22,16 @@ namespace levels {
 // `error` naming the file when one cannot be read.
 bool loadFrameSizes(const std::vector<std::string>& plists, FrameSizes& frames, std::string& error);
 
+struct CheckOptions {
+    // A column of solid ground from the map's bottom to its top stands right of each finish.
+    bool wallAfterFinish = false;
+};
+
 // Every problem of the map, in the order found; empty for a good map. `backgroundExists`
 // answers whether a "drash" bg picture exists under res/bg/.
-std::vector<std::string>
-checkLevel(const engine::TMXMapInfo& map, const std::string& mapName, const FrameSizes& frames,
-           const std::function<bool(const std::string&)>& backgroundExists);
+std::vector<std::string> checkLevel(const engine::TMXMapInfo& map, const std::string& mapName,
+                                    const FrameSizes& frames,
+                                    const std::function<bool(const std::string&)>& backgroundExists,
+                                    const CheckOptions& options = {});
 
 } // namespace levels

@@ -1,9 +1,10 @@
 // levelcheck: checks level maps with the game's own map reader.
 //
-//   levelcheck [--root DIR] [MAP.tmx...]
+//   levelcheck [--root DIR] [--wall-after-finish] [MAP.tmx...]
 //
 // Without maps it checks DIR/res/maps/map1.tmx .. map30.tmx (DIR defaults to the current
-// folder). Prints one line per problem; exits 1 when there is any.
+// folder). --wall-after-finish also asks for a wall right of each finish. Prints one line per
+// problem; exits 1 when there is any.
 #include "tools/levels/LevelCheck.h"
 #include "tools/levels/LevelFiles.h"
 
@@ -13,11 +14,13 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    levels::ToolArguments args = levels::readArguments(argc, argv, {});
+    levels::ToolArguments args = levels::readArguments(argc, argv, {"--wall-after-finish"});
     if (args.help) {
-        std::cout << "usage: levelcheck [--root DIR] [MAP.tmx...]\n";
+        std::cout << "usage: levelcheck [--root DIR] [--wall-after-finish] [MAP.tmx...]\n";
         return 0;
     }
+    levels::CheckOptions options;
+    options.wallAfterFinish = args.switches.count("--wall-after-finish") > 0;
     const fs::path& root = args.root;
     const std::vector<std::string>& maps = args.maps;
 
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
             ++problems;
             continue;
         }
-        for (const std::string& p : levels::checkLevel(info, name, frames, backgroundExists)) {
+        for (const std::string& p :
+             levels::checkLevel(info, name, frames, backgroundExists, options)) {
             std::cout << p << "\n";
             ++problems;
         }
