@@ -99,6 +99,11 @@ MenuItemSprite* playButton(const char* frame, MenuItem::Callback callback) {
 Rect boxOf(Node* node) {
     return node->getBoundingBox();
 }
+
+// Where the n-th emptied chest's icon stands in the HUD (n from 0).
+Vec2 chestPlace(int n, const Size& screen) {
+    return {330 + 40 * float(n), screen.height - 26};
+}
 } // namespace
 
 Scene* PlayScene::createScene(int level) {
@@ -168,6 +173,12 @@ void PlayScene::buildDisplay() {
         frame->addChild(label);
         *counter.label = label;
         addChild(frame, hudZ);
+    }
+    // The three chests a level asks for, as empty places that their icons fill.
+    for (int n = 0; n < 3; ++n) {
+        Sprite* place = Sprite::createWithSpriteFrameName("chestSlot.png");
+        place->setPosition(chestPlace(n, visibleSize));
+        addChild(place, hudZ, "CHEST_PLACE");
     }
 }
 
@@ -714,7 +725,9 @@ void PlayScene::collectGift(Gift* gift) {
         gift->checkBoard();
         break;
     case GIFT_CHEST_OPEN:
-        if (++gift->collectTicks <= 20) break;
+        ++gift->collectTicks;
+        gift->showProgress();
+        if (gift->collectTicks < Gift::passesToEmpty) break;
         SoundGame::playSkill();
         twinkleAt(gift);
         flyGiftAuto(gift);
@@ -754,7 +767,7 @@ void PlayScene::twinkleAt(Gift* gift) {
 
 void PlayScene::addChestIcon(int n) {
     Sprite* icon = Sprite::createWithSpriteFrameName("checkGold.png");
-    icon->setPosition(330 + 40 * float(n), visibleSize.height - 26);
+    icon->setPosition(chestPlace(n, visibleSize));
     icon->setColor(Color3B::BLACK);
     Sprite* inner = Sprite::createWithSpriteFrameName("checkGold.png");
     inner->setScale(0.9f);
