@@ -40,7 +40,7 @@ TEST(PlayTrace, NoObjectsUnlessAskedAndNoPlayLinesOutsideALevel) {
 TEST(PlayTrace, SignsShowWhetherTheirBubbleIsShowing) {
     GameRun game;
     game.addEvent("96 touch-begin 1 300 240"); // walks right to the sign at x 400
-    ASSERT_EQ(game.run(200, {"--level", "5", "--res", fixtures, "--trace-objects"}), 0);
+    ASSERT_EQ(game.run(200, {"--level", "6", "--res", fixtures, "--trace-objects"}), 0);
     auto lines = game.values("play");
     ASSERT_FALSE(lines.empty());
     const std::string sign = R"({"tag":1003,"class":"Sign","bubble":)";
