@@ -1,4 +1,4 @@
-// Signs on fixture map 5 (ground top at y 64): one near the start, one on a ledge near the top
+// Signs on fixture map 6 (ground top at y 64): one near the start, one on a ledge near the top
 // of the screen, one at the map's right edge.
 #include "PlayFixture.h"
 
@@ -30,7 +30,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 class Signs : public PlayFixture {
   protected:
-    int level() const override { return 5; }
+    int level() const override { return 6; }
     void SetUp() override {
         PlayFixture::SetUp();
         startPlay();
