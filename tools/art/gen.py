@@ -295,7 +295,8 @@ def contact_sheet(root, rendered, summary):
     write_png(s, os.path.join(root, "docs/contact-sheet.png"))
 
 
-ICON_SIZES = (16, 32, 48, 64, 128, 256)
+ICON_SIZES = (16, 32, 48, 64, 128, 256, 512)
+WINDOW_ICON_SIZE = 128  # res/icon.png, the icon the game gives its window
 
 
 def draw_icon(ctx, size):
@@ -315,6 +316,8 @@ def build_icons(root):
     for size in ICON_SIZES:
         write_png(render(size, size, lambda c, w, h: draw_icon(c, w)),
                   os.path.join(root, "desktop/icons/nimbolark-%d.png" % size))
+    size = WINDOW_ICON_SIZE
+    write_png(render(size, size, lambda c, w, h: draw_icon(c, w)), os.path.join(root, "res/icon.png"))
 
 
 def frames_list(root, summary):
