@@ -159,22 +159,22 @@ std::string defaultSavePath(const char* xdgDataHome, const char* home) {
 
 std::string commandLineHelp(const std::string& program) {
     return "Usage: " + program + R"( [options]
-  --headless             no window and no sound device; steps run as fast as they can
-  --size WxH             screen size in pixels (window 1280x720, headless 800x480)
-  --level N              start in level N, skipping the splash and the menu
-  --map FILE             play a map file as a level (a draft: no progress is saved)
-  --frames N             end after N frames
-  --replay FILE          take input from a replay file
-  --record FILE          write the input of this session as a replay file
-  --screenshot FILE      save a PNG of the last frame
-  --screenshot-at N:FILE save a PNG of frame N (repeatable)
-  --trace FILE           write a trace of logs, sounds, scenes and play state
-  --trace-objects        add the map's tagged objects to the play state of the trace
-  --save FILE            the saved-progress database
-  --settings FILE        the settings file (window runs read ~/.config/nimbolark/settings.ini)
-  --res DIR              search DIR for resources before the shipped ones (repeatable)
-  --mute                 no sound device
-  --show-bodies          outline the physics bodies over the picture (window, headless, screenshots)
+  --headless              no window and no sound device; steps run as fast as they can
+  --size WxH              screen size in pixels (window 1280x720, headless 800x480)
+  --level N               start in level N, skipping the splash and the menu
+  --map FILE              play a map file as a level (a draft: no progress is saved)
+  --frames N              end after N frames
+  --replay FILE           take input from a replay file
+  --record FILE           write the input of this session as a replay file
+  --screenshot FILE       save a PNG of the last frame
+  --screenshot-at N:FILE  save a PNG of frame N (repeatable)
+  --trace FILE            write a trace of logs, sounds, scenes and play state
+  --trace-objects         add the map's tagged objects to the play state of the trace
+  --save FILE             the saved-progress database
+  --settings FILE         the settings file (window runs read ~/.config/nimbolark/settings.ini)
+  --res DIR               search DIR for resources before the shipped ones (repeatable)
+  --mute                  no sound device
+  --show-bodies           outline the physics bodies over the picture (window, headless, screenshots)
   --help, --version
 An option's value may also follow it after '=': --frames=600, --size=800x600.
 )";
