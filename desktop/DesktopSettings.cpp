@@ -69,8 +69,9 @@ bool readNumber(const SettingsFile& file, const char* key, int low, int high, in
 
 const std::vector<std::string>& DesktopSettings::knownKeys() {
     static const std::vector<std::string> keys = {
-        "keys.left",    "keys.right",    "keys.jump", "keys.pause", "keys.select",      "keys.back",
-        "window.width", "window.height", "window.x",  "window.y",   "window.fullscreen"};
+        "keys.left",         "keys.right",   "keys.jump",     "keys.pause", "keys.select",
+        "keys.back",         "window.width", "window.height", "window.x",   "window.y",
+        "window.fullscreen", "audio.music",  "audio.effects"};
     return keys;
 }
 
@@ -88,6 +89,8 @@ void DesktopSettings::apply(const SettingsFile& file, RunOptions& options,
     bool readX = readNumber(file, "window.x", -32768, 32767, x, problems);
     bool readY = readNumber(file, "window.y", -32768, 32767, y, problems);
     if (readX && readY) options.windowX = x, options.windowY = y;
+    readNumber(file, "audio.music", 0, 100, options.musicVolume, problems);
+    readNumber(file, "audio.effects", 0, 100, options.effectsVolume, problems);
     if (auto full = file.get("window.fullscreen")) {
         if (full->value == "true" || full->value == "false")
             options.fullscreen = options.fullscreen || full->value == "true";
