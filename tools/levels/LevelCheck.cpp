@@ -18,7 +18,6 @@ using engine::ValueMap;
 
 namespace {
 
-using levelformat::isOneOf;
 constexpr int kTile = 32;
 constexpr size_t kMaxTerrainReports = 12;
 constexpr float kCoinRadius = 16; // half a coin picture
@@ -102,7 +101,6 @@ class Checker {
         for (std::string_view g : levelformat::objectGroups)
             if (!map_.objectGroup(std::string(g)))
                 report("", "missing object group '" + std::string(g) + "'");
-        using namespace levelformat;
         if (const auto* g = map_.objectGroup(decorationGroup)) checkDrash(*g);
         if (const auto* g = map_.objectGroup(terrainGroup)) checkTerrain(*g);
         if (const auto* g = map_.objectGroup(itemGroup)) checkItems(*g);
