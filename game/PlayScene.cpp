@@ -51,6 +51,8 @@ constexpr int walkStep = 3;
 constexpr float steeringSplit = 125;
 constexpr int delayedStartTag = 1500;
 constexpr int magnetPullTag = 999;
+// Two stars ask for the map's coins and this many more (from coin bricks and chests).
+constexpr int coinsBeyondTheMap = 30;
 
 std::string format(const char* pattern, int value) {
     char text[64];
@@ -439,7 +441,7 @@ void PlayScene::loadItems() {
         startFound = true;
         log("NEW GHOST %f %f", ghost->getPositionX(), ghost->getPositionY());
     });
-    coinTarget = build.buildCoins() + 30;
+    coinTarget = build.buildCoins() + coinsBeyondTheMap;
     build.buildBricks();
 }
 
