@@ -27,12 +27,12 @@
 #include "game/LevelBuilder.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
+#include "game/PlayHud.h"
 #include "game/SceneRoutes.h"
 #include "game/Sign.h"
 #include "game/SolidWalk.h"
 #include "game/SoundGame.h"
 
-#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -79,21 +79,8 @@ size_t objectCount(TMXTiledMap* map) {
     return count;
 }
 
-MenuItemSprite* playButton(const char* frame, MenuItem::Callback callback) {
-    Sprite* normal = Sprite::createWithSpriteFrameName(frame);
-    normal->setOpacity(70);
-    Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
-    pressed->setOpacity(150);
-    return MenuItemSprite::create(normal, pressed, std::move(callback));
-}
-
 Rect boxOf(Node* node) {
     return node->getBoundingBox();
-}
-
-// Where the n-th emptied chest's icon stands in the HUD (n from 0).
-Vec2 chestPlace(int n, const Size& screen) {
-    return {330 + 40 * float(n), screen.height - 26};
 }
 } // namespace
 
@@ -155,30 +142,19 @@ void PlayScene::buildDisplay() {
     const Counter counters[] = {{"frameLife.png", 10, &lifeLabel, {55, 40}},
                                 {"frameGold.png", 98, &coinLabel, {50, 40}},
                                 {"frameKey.png", 221, &keyLabel, {55, 40}}};
-    for (const Counter& counter : counters) {
-        Sprite* frame = Sprite::createWithSpriteFrameName(counter.frame);
-        frame->setAnchorPoint({0, 1});
-        frame->setPosition(counter.x, visibleSize.height - 10);
-        Label* label = Label::createWithBMFont("res/fonts/fontScore.fnt", "0");
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition(counter.at);
-        frame->addChild(label);
-        *counter.label = label;
-        addChild(frame, hudZ);
-    }
-    // The three chests a level asks for, as empty places that their icons fill.
-    for (int n = 0; n < 3; ++n) {
-        Sprite* place = Sprite::createWithSpriteFrameName("chestSlot.png");
-        place->setPosition(chestPlace(n, visibleSize));
-        addChild(place, hudZ, "CHEST_PLACE");
-    }
+    for (const Counter& counter : counters)
+        addChild(
+            playhud::counter(counter.frame, counter.x, counter.at, visibleSize, *counter.label),
+            hudZ);
+    for (int n = 0; n < 3; ++n)
+        addChild(playhud::chestPlace(n, visibleSize), hudZ, "CHEST_PLACE");
 }
 
 void PlayScene::buildButtons() {
-    MenuItemSprite* jump = playButton("btnUp.png", [this](Ref* s) { callJump(s); });
+    MenuItemSprite* jump = playhud::playButton("btnUp.png", [this](Ref* s) { callJump(s); });
     jump->setAnchorPoint({1, 0});
     jump->setPosition(visibleSize.width - 70, 20);
-    MenuItemSprite* pause = playButton("btnPause.png", [this](Ref* s) { pauseGame(s); });
+    MenuItemSprite* pause = playhud::playButton("btnPause.png", [this](Ref* s) { pauseGame(s); });
     pause->setAnchorPoint({1, 1});
     pause->setPosition(visibleSize.width - 10, visibleSize.height - 10);
     Menu* menu = Menu::create(jump, pause);
@@ -214,12 +190,7 @@ void PlayScene::showTouchControls(bool shown) {
 void PlayScene::reloadGame(int newLevel) {
     AdmobHelper::loadAd();
     removeChildByName("LOADING");
-    LayerColor* loading = LayerColor::create(Color4B(255, 255, 255, 100));
-    Label* title =
-        Label::createWithBMFont("res/fonts/fontText.fnt", format("LOADING %d", newLevel));
-    title->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    loading->addChild(title);
-    addChild(loading, 1000, "LOADING");
+    addChild(playhud::loadingLayer(newLevel, visibleSize), 1000, "LOADING");
 
     removePreviousStart();
     restartCounters(newLevel);
@@ -676,30 +647,11 @@ void PlayScene::twinkleAt(Gift* gift) {
 }
 
 void PlayScene::addChestIcon(int n) {
-    Sprite* icon = Sprite::createWithSpriteFrameName("checkGold.png");
-    icon->setPosition(chestPlace(n, visibleSize));
-    icon->setColor(Color3B::BLACK);
-    Sprite* inner = Sprite::createWithSpriteFrameName("checkGold.png");
-    inner->setScale(0.9f);
-    Size size = icon->getContentSize();
-    inner->setPosition(size.width / 2, size.height / 2);
-    inner->setOpacity(100);
-    icon->addChild(inner);
-    icon->runAction(Spawn::create(FadeIn::create(1.5f), ScaleTo::create(1.5f, 0.5f)));
-    addChild(icon, hudZ, "CHEST_GOLD");
+    addChild(playhud::chestIcon(n, visibleSize), hudZ, "CHEST_GOLD");
 }
 
 void PlayScene::showToast() {
-    float x = visibleSize.width / 2, y = visibleSize.height / 2;
-    Label* toast =
-        Label::createWithBMFont("res/fonts/fontScore.fnt", "YOU MUST FIND ENOUGH 3 GOLDEN CHEST");
-    toast->setPosition(x, y - 100);
-    // The warning is long: on narrow screens it shrinks to fit.
-    toast->setScale(std::min(1.0f, (visibleSize.width - 20) / toast->getContentSize().width));
-    toast->runAction(Sequence::create(
-        Spawn::create(MoveTo::create(1, {x, y}), FadeIn::create(1)), DelayTime::create(2),
-        Spawn::create(MoveTo::create(1, {x, y + 100}), FadeOut::create(1)), RemoveSelf::create()));
-    addChild(toast, hudZ, "TOAST_TXT");
+    addChild(playhud::chestWarning(visibleSize), hudZ, "TOAST_TXT");
 }
 
 bool PlayScene::checkContactCoin() {
