@@ -179,7 +179,7 @@ TEST_P(SpritePicture, QuartersLandWhereThePosePutsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, SpritePicture,
-                         ::testing::Combine(::testing::ValuesIn(spriteCases), bothRenderers),
+                         ::testing::Combine(::testing::ValuesIn(spriteCases), everyRenderer),
                          [](const auto& info) {
                              return testName(std::get<0>(info.param).name, std::get<1>(info.param));
                          });
@@ -227,13 +227,13 @@ TEST_P(ColourPicture, TintMultipliesAndOpacityBlends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ColourPicture,
-                         ::testing::Combine(::testing::ValuesIn(colourCases), bothRenderers),
+                         ::testing::Combine(::testing::ValuesIn(colourCases), everyRenderer),
                          [](const auto& info) {
                              return testName(std::get<0>(info.param).name, std::get<1>(info.param));
                          });
 
 class ScenePicture : public PictureFixture, public ::testing::WithParamInterface<RendererKind> {};
-INSTANTIATE_TEST_SUITE_P(Renderers, ScenePicture, bothRenderers,
+INSTANTIATE_TEST_SUITE_P(Renderers, ScenePicture, everyRenderer,
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
 // At scale 1 texels map one to one, mirrored or not; see-through, half and opaque columns mix
