@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t opaque = 0xff000000u;
 // Pieces not drawn for this many frames are dropped.
-constexpr unsigned keepFrames = 120;
+constexpr unsigned keepFrames = 30;
 
 // a * b / 255, rounded, for a and b up to 255.
 inline uint32_t mul255(uint32_t a, uint32_t b) {
@@ -45,34 +45,44 @@ inline uint32_t premultiplied(uint32_t rgba, bool swapRedBlue) {
     return a << 24 | b << 16 | g << 8 | r;
 }
 
-// Bilinear sampling of premultiplied texels inside a region.
-struct Sampler {
-    const uint8_t* pixels;
-    int pitch, minU, minV, maxU, maxV;
-    bool swapRedBlue;
+// Where one axis of a box's pixels samples the texture along one of its axes: the two texels
+// (indices, clamped to the region) between which each pixel's centre falls, and the weight of
+// the second of them in 256ths.
+struct Taps {
+    std::vector<int> first, second;
+    std::vector<uint32_t> weight;
+    int lowest = 0, highest = 0;
 
-    uint32_t texel(int u, int v) const {
-        u = std::clamp(u, minU, maxU), v = std::clamp(v, minV, maxV);
-        return premultiplied(reinterpret_cast<const uint32_t*>(pixels + v * pitch)[u], swapRedBlue);
-    }
-    // At (u, v) in texels; texel centres sit half a texel in.
-    uint32_t at(float u, float v) const {
-        int fu = int(std::lround(u * 256)) - 128, fv = int(std::lround(v * 256)) - 128;
-        int u0 = fu >> 8, v0 = fv >> 8;
-        uint32_t wu = uint32_t(fu & 255), wv = uint32_t(fv & 255);
-        uint32_t t00 = texel(u0, v0);
-        if (wu == 0 && wv == 0) return t00;
-        uint32_t t10 = texel(u0 + 1, v0), t01 = texel(u0, v0 + 1), t11 = texel(u0 + 1, v0 + 1);
-        uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            auto c = [shift](uint32_t t) { return (t >> shift) & 0xffu; };
-            uint32_t top = c(t00) * (256 - wu) + c(t10) * wu;
-            uint32_t bottom = c(t01) * (256 - wu) + c(t11) * wu;
-            out |= ((top * (256 - wv) + bottom * wv + 32768) >> 16) << shift;
+    // Pixel i of `count` from `from` is at texel position start + step * (i + 0.5).
+    Taps(float start, float step, int from, int count, int lo, int hi) {
+        for (int i = 0; i < count; ++i) {
+            float at = start + step * (float(from + i) + 0.5f);
+            int fixed = int(std::lround(at * 256)) - 128; // texel centres sit half a texel in
+            int index = fixed >> 8;
+            first.push_back(std::clamp(index, lo, hi));
+            second.push_back(std::clamp(index + 1, lo, hi));
+            weight.push_back(uint32_t(fixed & 255));
         }
-        return out;
+        auto [low, high] = std::minmax_element(first.begin(), first.end());
+        lowest = std::min(*low, *std::min_element(second.begin(), second.end()));
+        highest = std::max(*high, *std::max_element(second.begin(), second.end()));
+    }
+    // From texel indices to offsets in a block whose first texel along this axis is `base`
+    // and whose next texel along it is `stride` further on.
+    void toOffsets(int base, int stride) {
+        for (size_t i = 0; i < first.size(); ++i)
+            first[i] = (first[i] - base) * stride, second[i] = (second[i] - base) * stride;
     }
 };
+
+// a and b mixed with b's weight w of 256, premultiplied channels two at a time.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t v = 256 - w;
+    uint32_t rb = (((a & 0x00ff00ffu) * v + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    uint32_t ag =
+        ((((a >> 8) & 0x00ff00ffu) * v + ((b >> 8) & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    return rb | ag << 8;
+}
 
 } // namespace
 
@@ -92,16 +102,35 @@ size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-void ScaledCopies::draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target) {
-    Clip clip{std::max(quad.x, 0), std::max(quad.y, 0), std::min(quad.x + quad.width, target->w),
-              std::min(quad.y + quad.height, target->h)};
+ScaledCopies::Clip ScaledCopies::clipOf(const BoxedQuad& quad, const SDL_Surface* target) {
+    return {std::max(quad.x, 0), std::max(quad.y, 0), std::min(quad.x + quad.width, target->w),
+            std::min(quad.y + quad.height, target->h)};
+}
+
+template <class Visit>
+void ScaledCopies::forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit) {
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
-    if (swapRedBlue_) std::swap(color.r, color.b);
     for (int py = (clip.y0 - quad.y) / pieceSize; py <= (clip.y1 - 1 - quad.y) / pieceSize; ++py)
         for (int px = (clip.x0 - quad.x) / pieceSize; px <= (clip.x1 - 1 - quad.x) / pieceSize;
              ++px)
-            drawPiece(piece(quad, px, py), quad.x + px * pieceSize, quad.y + py * pieceSize, clip,
-                      color, target);
+            visit(piece(quad, px, py), quad.x + px * pieceSize, quad.y + py * pieceSize);
+}
+
+void ScaledCopies::draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target) {
+    if (swapRedBlue_) std::swap(color.r, color.b);
+    Clip clip = clipOf(quad, target);
+    forEachPiece(quad, clip, [&](const Piece& piece, int left, int top) {
+        drawPiece(piece, left, top, clip, color, target);
+    });
+}
+
+bool ScaledCopies::hidesAll(const BoxedQuad& quad, const SDL_Surface* target) {
+    Clip clip = clipOf(quad, target);
+    if (clip.x0 > 0 || clip.y0 > 0 || clip.x1 < target->w || clip.y1 < target->h) return false;
+    bool opaque = true;
+    forEachPiece(quad, clip,
+                 [&](const Piece& piece, int, int) { opaque = opaque && piece.opaque; });
+    return opaque;
 }
 
 ScaledCopies::Piece& ScaledCopies::piece(const BoxedQuad& q, int pieceX, int pieceY) {
@@ -127,21 +156,38 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     piece.width = std::min(pieceSize, q.width - left);
     piece.height = std::min(pieceSize, q.height - top);
     piece.pixels.resize(size_t(piece.width) * size_t(piece.height));
-    Sampler sampler{static_cast<const uint8_t*>(q.pixels->pixels),
-                    q.pixels->pitch,
-                    q.minU,
-                    q.minV,
-                    q.maxU,
-                    q.maxV,
-                    swapRedBlue_};
+    // Each of the box's axes runs along one of the texture's (the box is upright).
     Vec2 perColumn = (q.topRight - q.topLeft) * (1.0f / float(q.width));
     Vec2 perRow = (q.bottomLeft - q.topLeft) * (1.0f / float(q.height));
+    bool turned = std::fabs(perColumn.y) > std::fabs(perColumn.x);
+    auto along = [turned, &q](Vec2 v, bool columns) { return columns != turned ? v.x : v.y; };
+    Taps columns(along(q.topLeft, true), along(perColumn, true), left, piece.width,
+                 turned ? q.minV : q.minU, turned ? q.maxV : q.maxU);
+    Taps rows(along(q.topLeft, false), along(perRow, false), top, piece.height,
+              turned ? q.minU : q.minV, turned ? q.maxU : q.maxV);
+    // The texels read, premultiplied and in the target's order.
+    const Taps& us = turned ? rows : columns;
+    const Taps& vs = turned ? columns : rows;
+    int blockWidth = us.highest - us.lowest + 1, blockHeight = vs.highest - vs.lowest + 1;
+    std::vector<uint32_t> block(size_t(blockWidth) * size_t(blockHeight));
+    for (int v = 0; v < blockHeight; ++v) {
+        const auto* texels = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(q.pixels->pixels) + (vs.lowest + v) * q.pixels->pitch);
+        for (int u = 0; u < blockWidth; ++u)
+            block[size_t(v * blockWidth + u)] = premultiplied(texels[us.lowest + u], swapRedBlue_);
+    }
+    int uBase = us.lowest, vBase = vs.lowest;
+    (turned ? rows : columns).toOffsets(uBase, 1);
+    (turned ? columns : rows).toOffsets(vBase, blockWidth);
     for (int y = 0; y < piece.height; ++y) {
         uint32_t* row = piece.pixels.data() + size_t(y) * size_t(piece.width);
-        Vec2 rowStart = q.topLeft + perRow * (float(top + y) + 0.5f);
+        const uint32_t* near = block.data() + rows.first[size_t(y)];
+        const uint32_t* far = block.data() + rows.second[size_t(y)];
+        uint32_t w = rows.weight[size_t(y)];
         for (int x = 0; x < piece.width; ++x) {
-            Vec2 at = rowStart + perColumn * (float(left + x) + 0.5f);
-            row[x] = sampler.at(at.x, at.y);
+            int a = columns.first[size_t(x)], b = columns.second[size_t(x)];
+            uint32_t across = columns.weight[size_t(x)];
+            row[x] = mix(mix(near[a], near[b], across), mix(far[a], far[b], across), w);
         }
         // Runs of opaque and of see-through pixels; clear ones are left out.
         piece.rowStarts.push_back(int(piece.runs.size()));
@@ -152,6 +198,7 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
                    (row[end] >> 24 == 0) == (alpha == 0))
                 ++end;
             if (alpha != 0) piece.runs.push_back({x, end - x, alpha == 255});
+            piece.opaque = piece.opaque && alpha == 255 && x == 0 && end == piece.width;
             x = end;
         }
     }
@@ -190,7 +237,7 @@ void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& 
 
 void ScaledCopies::endFrame() {
     ++frame_;
-    if (frame_ % 60 != 0) return;
+    if (frame_ % 10 != 0) return;
     std::erase_if(pieces_, [this](const auto& entry) {
         return frame_ - entry.second.lastDrawn > keepFrames;
     });

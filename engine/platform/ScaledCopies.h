@@ -31,6 +31,8 @@ class ScaledCopies {
 
     // Draws the quad over an opaque 32-bit target with tint and opacity `color`.
     void draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target);
+    // Whether the quad, drawn untinted, hides every pixel of the target.
+    bool hidesAll(const BoxedQuad& quad, const SDL_Surface* target);
     // Once a frame: drops the pieces not drawn for a while.
     void endFrame();
     void forget(const Texture* texture);
@@ -48,7 +50,11 @@ class ScaledCopies {
         std::vector<uint32_t> pixels;
         std::vector<Run> runs;
         std::vector<int> rowStarts; // each row's first run; one more for the end
+        bool opaque = true;         // every pixel
         unsigned lastDrawn = 0;
+    };
+    struct Clip {
+        int x0, y0, x1, y1;
     };
     struct Key {
         const Texture* texture;
@@ -62,10 +68,10 @@ class ScaledCopies {
     };
 
     Piece& piece(const BoxedQuad& quad, int pieceX, int pieceY);
+    // Calls visit(piece, left, top) for the pieces of the quad on the target, top row first.
+    template <class Visit> void forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit);
+    static Clip clipOf(const BoxedQuad& quad, const SDL_Surface* target);
     Piece makePiece(const BoxedQuad& quad, int pieceX, int pieceY) const;
-    struct Clip {
-        int x0, y0, x1, y1;
-    };
     static void drawPiece(const Piece& piece, int left, int top, const Clip& clip, Color4B color,
                           SDL_Surface* target);
 

@@ -232,6 +232,25 @@ bool nearZero(float v) {
 // The largest side of a box drawn through scaled copies (only its pieces on screen are made).
 constexpr int largestBox = 1 << 15;
 
+struct PixelBox {
+    int x0, y0, x1, y1;
+    bool covers(const SDL_Surface* s) const {
+        return x0 <= 0 && y0 <= 0 && x1 >= s->w && y1 >= s->h;
+    }
+};
+
+// An upright quad (maybe mirrored or turned by quarter turns) covers the pixels whose centres
+// lie inside it; nothing for any other quad.
+std::optional<PixelBox> uprightBox(const PixelQuad& q) {
+    Vec2 side1 = q.corners[1] - q.corners[0], side3 = q.corners[3] - q.corners[0];
+    bool upright =
+        (nearZero(side1.y) && nearZero(side3.x)) || (nearZero(side1.x) && nearZero(side3.y));
+    if (!upright) return {};
+    Rect box = boundingBoxOf(q.corners);
+    return PixelBox{firstPixelFrom(box.getMinX()), firstPixelFrom(box.getMinY()),
+                    firstPixelFrom(box.getMaxX()), firstPixelFrom(box.getMaxY())};
+}
+
 } // namespace
 
 SurfaceRenderer::SurfaceRenderer(SDL_Surface* target, SDL_Window* window, bool swapRedBlue)
@@ -293,19 +312,34 @@ void SurfaceRenderer::beginFrame(float designHeight) {
     }
     if (!target_) return;
     scale_ = designHeight > 0 ? float(target_->h) / designHeight : 1;
+    pendingFill_ = opaque;
+    fillIsPending_ = true;
+}
+
+void SurfaceRenderer::fillPending() {
+    if (!fillIsPending_) return;
+    fillIsPending_ = false;
     for (int y = 0; y < target_->h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                                 y * target_->pitch);
-        std::fill(row, row + target_->w, opaque);
+        std::fill(row, row + target_->w, pendingFill_);
     }
 }
 
 void SurfaceRenderer::present() {
-    if (window_ && target_) SDL_UpdateWindowSurface(window_);
+    if (!window_ || !target_) return;
+    fillPending();
+    SDL_UpdateWindowSurface(window_);
 }
 
 SDL_Surface* SurfaceRenderer::readPixels() const {
-    return target_ ? SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (!target_) return nullptr;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (picture && fillIsPending_) {
+        uint32_t fill = swapRedBlue_ ? swapRedBlue(pendingFill_) : pendingFill_;
+        SDL_FillRect(picture, nullptr, fill);
+    }
+    return picture;
 }
 
 Rect SurfaceRenderer::visibleRect() const {
@@ -335,6 +369,7 @@ void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform
         return;
     QuadMapping m(q);
     if (!m.valid) return;
+    fillPending();
     TexelMapping texels(m, q);
     Color4B color = quad.color;
     if (swapRedBlue_) std::swap(color.r, color.b);
@@ -346,26 +381,26 @@ void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform
     });
 }
 
-// An upright quad (maybe mirrored or turned by quarter turns) covers the pixels whose centres
-// lie inside it, and is drawn from a copy scaled to them. False for any other quad.
+// An upright quad is drawn from a copy scaled to its box; false for any other quad.
 bool SurfaceRenderer::drawBoxed(const PixelQuad& q, BoxedQuad boxed, Color4B color) {
-    Vec2 side1 = q.corners[1] - q.corners[0], side3 = q.corners[3] - q.corners[0];
-    bool upright =
-        (nearZero(side1.y) && nearZero(side3.x)) || (nearZero(side1.x) && nearZero(side3.y));
-    if (!upright) return false;
-    Rect box = boundingBoxOf(q.corners);
-    int x0 = firstPixelFrom(box.getMinX()), x1 = firstPixelFrom(box.getMaxX());
-    int y0 = firstPixelFrom(box.getMinY()), y1 = firstPixelFrom(box.getMaxY());
-    if (x1 - x0 > largestBox || y1 - y0 > largestBox) return false;
-    if (x1 <= x0 || y1 <= y0) return true; // covers no pixel centre
-    boxed.x = x0, boxed.y = y0, boxed.width = x1 - x0, boxed.height = y1 - y0;
-    Vec2 centre = box.origin + Vec2(box.size.width / 2, box.size.height / 2);
+    std::optional<PixelBox> box = uprightBox(q);
+    if (!box) return false;
+    if (box->x1 - box->x0 > largestBox || box->y1 - box->y0 > largestBox) return false;
+    if (box->x1 <= box->x0 || box->y1 <= box->y0) return true; // covers no pixel centre
+    boxed.x = box->x0, boxed.y = box->y0;
+    boxed.width = box->x1 - box->x0, boxed.height = box->y1 - box->y0;
+    Rect bounds = boundingBoxOf(q.corners);
+    Vec2 centre = bounds.origin + Vec2(bounds.size.width / 2, bounds.size.height / 2);
     for (int i = 0; i < 4; ++i) {
         bool right = q.corners[i].x > centre.x, bottom = q.corners[i].y > centre.y;
         if (!right && !bottom) boxed.topLeft = q.texels[i];
         if (right && !bottom) boxed.topRight = q.texels[i];
         if (!right && bottom) boxed.bottomLeft = q.texels[i];
     }
+    bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    if (fillIsPending_ && plain && box->covers(target_) && copies_.hidesAll(boxed, target_))
+        fillIsPending_ = false;
+    fillPending();
     copies_.draw(boxed, color, target_);
     return true;
 }
@@ -375,6 +410,13 @@ void SurfaceRenderer::fillRect(const Rect& quad, const AffineTransform& transfor
     PixelQuad q = pixelRect(quad, designToPixels(scale_, target_->h) * transform);
     if (swapRedBlue_) std::swap(color.r, color.b);
     uint32_t fill = opaque | uint32_t(color.b) << 16 | uint32_t(color.g) << 8 | color.r;
+    if (std::optional<PixelBox> box = uprightBox(q);
+        color.a == 255 && box && box->covers(target_)) {
+        pendingFill_ = fill;
+        fillIsPending_ = true;
+        return;
+    }
+    fillPending();
     auto* pixels = static_cast<uint8_t*>(target_->pixels);
     int pitch = target_->pitch;
     QuadMapping m(q);

@@ -45,11 +45,16 @@ class SurfaceRenderer : public FrameRenderer {
     SurfaceRenderer(SDL_Surface* target, SDL_Window* window, bool swapRedBlue);
     // `region`: which texels the quad may read; its box is filled in here.
     bool drawBoxed(const PixelQuad& q, BoxedQuad region, Color4B color);
+    // The frame starts as one colour, written out only once something is drawn over part of
+    // it: a full-screen fill or picture first (a scene's colour, a background) costs one pass.
+    void fillPending();
 
     SDL_Surface* target_; // owned unless it is the window's
     SDL_Window* window_;
     bool swapRedBlue_;
     float scale_ = 1;
+    bool fillIsPending_ = false;
+    uint32_t pendingFill_ = 0;
     ScaledCopies copies_;
 };
 
