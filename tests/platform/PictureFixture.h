@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 struct Rgb {
@@ -60,6 +61,7 @@ class PictureFixture : public ::testing::Test {
     }
     void TearDown() override {
         SDL_FreeSurface(picture_);
+        renderer_.reset();
         engine::Director::instance().reset();
         engine::Director::instance().setOpenGLView(nullptr);
         engine::setLogToStderr(true);
@@ -78,21 +80,26 @@ class PictureFixture : public ::testing::Test {
         width_ = width, height_ = height;
     }
 
+    // Draws the scene with a new renderer of that kind.
     void draw(RendererKind kind) {
         std::string error;
-        std::unique_ptr<engine::FrameRenderer> renderer;
         if (kind == RendererKind::Surface)
-            renderer = engine::SurfaceRenderer::create(width_, height_, error);
+            renderer_ = engine::SurfaceRenderer::create(width_, height_, error);
         else if (kind == RendererKind::WindowSurface)
-            renderer =
+            renderer_ =
                 engine::SurfaceRenderer::create(width_, height_, error, SDL_PIXELFORMAT_XRGB8888);
         else
-            renderer = engine::SdlRenderer::createOffscreen(width_, height_, error);
-        ASSERT_TRUE(renderer) << error;
-        renderer->beginFrame(engine::Director::instance().getVisibleSize().height);
-        engine::Director::instance().drawScene(*renderer);
+            renderer_ = engine::SdlRenderer::createOffscreen(width_, height_, error);
+        ASSERT_TRUE(renderer_) << error;
+        drawAgain();
+    }
+    // Draws the scene as it is now with the renderer of the last draw, as a window draws
+    // frame after frame.
+    void drawAgain() {
+        renderer_->beginFrame(engine::Director::instance().getVisibleSize().height);
+        engine::Director::instance().drawScene(*renderer_);
         SDL_FreeSurface(picture_);
-        picture_ = renderer->readPixels();
+        picture_ = renderer_->readPixels();
         ASSERT_TRUE(picture_);
     }
 
@@ -105,6 +112,7 @@ class PictureFixture : public ::testing::Test {
     engine::Scene* scene = nullptr;
 
   private:
+    std::unique_ptr<engine::FrameRenderer> renderer_;
     SDL_Surface* picture_ = nullptr;
     int width_ = 0, height_ = 0;
 };
