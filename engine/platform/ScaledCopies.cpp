@@ -30,6 +30,15 @@ inline uint32_t over(uint32_t src, uint32_t dst) {
     return opaque | ((src & 0x00ffffffu) + (rb | g << 8));
 }
 
+// A premultiplied pixel faded by f of 255, channels two at a time.
+inline uint32_t faded(uint32_t p, uint32_t f) {
+    uint32_t rb = (p & 0x00ff00ffu) * f + 0x00800080u;
+    uint32_t ag = ((p >> 8) & 0x00ff00ffu) * f + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = ((ag + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return rb | ag << 8;
+}
+
 // A premultiplied pixel tinted (channels in the pixel's own order) and faded.
 inline uint32_t modulate(uint32_t p, const uint32_t tint[3], uint32_t fade) {
     uint32_t out = mul255(p >> 24, fade) << 24;
@@ -208,7 +217,8 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
 
 void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& clip, Color4B color,
                              SDL_Surface* target) {
-    bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    bool untinted = color.r == 255 && color.g == 255 && color.b == 255;
+    bool plain = untinted && color.a == 255;
     const uint32_t tint[3] = {color.r, color.g, color.b};
     int y0 = std::max(clip.y0, top), y1 = std::min(clip.y1, top + piece.height);
     for (int y = y0; y < y1; ++y) {
@@ -227,6 +237,9 @@ void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& 
             } else if (plain) {
                 for (int x = x0; x < x1; ++x)
                     dst[x] = over(*from++, dst[x]);
+            } else if (untinted) {
+                for (int x = x0; x < x1; ++x)
+                    dst[x] = over(faded(*from++, color.a), dst[x]);
             } else {
                 for (int x = x0; x < x1; ++x)
                     dst[x] = over(modulate(*from++, tint, color.a), dst[x]);

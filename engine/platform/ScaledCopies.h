@@ -38,7 +38,7 @@ class ScaledCopies {
     void forget(const Texture* texture);
 
     // Sides of the pieces, in pixels.
-    static constexpr int pieceSize = 256;
+    static constexpr int pieceSize = 128;
 
   private:
     struct Run {
