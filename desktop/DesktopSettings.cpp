@@ -14,10 +14,9 @@ struct BoundAction {
     const char* key;
     Action action;
 };
-constexpr BoundAction boundActions[] = {{"keys.left", Action::Left},
-                                        {"keys.right", Action::Right},
-                                        {"keys.jump", Action::Jump},
-                                        {"keys.pause", Action::Pause}};
+constexpr BoundAction boundActions[] = {
+    {"keys.left", Action::Left},   {"keys.right", Action::Right},   {"keys.jump", Action::Jump},
+    {"keys.pause", Action::Pause}, {"keys.select", Action::Select}, {"keys.back", Action::Back}};
 
 std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -68,8 +67,8 @@ void readNumber(const SettingsFile& file, const char* key, int low, int high, in
 
 const std::vector<std::string>& DesktopSettings::knownKeys() {
     static const std::vector<std::string> keys = {
-        "keys.left",     "keys.right", "keys.jump", "keys.pause",       "window.width",
-        "window.height", "window.x",   "window.y",  "window.fullscreen"};
+        "keys.left",    "keys.right",    "keys.jump", "keys.pause", "keys.select",      "keys.back",
+        "window.width", "window.height", "window.x",  "window.y",   "window.fullscreen"};
     return keys;
 }
 

@@ -7,6 +7,7 @@
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
 #include "game/MainScene.h"
+#include "game/MenuKeys.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
@@ -46,9 +47,12 @@ CompletedDialog::CompletedDialog(PlayScene* delegate) {
 bool CompletedDialog::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 50))) return false;
     setVisible(false);
+    focus = MenuFocus::create();
     Size visible = visibleSize();
     buildCompletedFace(visible);
     buildGameOverFace(visible);
+    MenuKeys::listen(focus, [] {}); // the faces have no way back but their buttons
+    addChild(focus);
     return true;
 }
 
@@ -74,14 +78,16 @@ void CompletedDialog::buildCompletedFace(const Size& visible) {
         box->addChild(star);
     }
 
+    nextButton = menuButton(
+        "btnNext1.png", "btnNext2.png", [this](Ref* s) { nextLevel(s); }, fw / 2 + 70, 70);
     Menu* buttons = Menu::create(
         menuButton(
             "btnHome1.png", "btnHome2.png", [this](Ref* s) { backScene(s); }, fw / 2 - 70, 70),
         menuButton(
             "btnIcResume2.png", "btnIcResume.png", [this](Ref* s) { resume(s); }, fw / 2, 70),
-        menuButton(
-            "btnNext1.png", "btnNext2.png", [this](Ref* s) { nextLevel(s); }, fw / 2 + 70, 70));
+        nextButton);
     buttons->setPosition(0, 0);
+    focus->addMenu(buttons);
 
     timeText = Label::createWithBMFont(textFont, "00:23:45");
     timeText->setScale(0.8f);
@@ -109,13 +115,15 @@ void CompletedDialog::buildGameOverFace(const Size& visible) {
     lives->setPosition(w / 2, h / 2 - 10);
     face->addChild(lives, 0, "TEXT_LIFE");
 
-    Menu* buttons = Menu::create(menuButton(
-                                     "btnIcResume2.png", "btnIcResume.png",
-                                     [this](Ref* s) { resume(s); }, w / 2 + 40, h / 2 - 100),
-                                 menuButton(
-                                     "btnHome1.png", "btnHome2.png",
-                                     [this](Ref* s) { backScene(s); }, w / 2 - 40, h / 2 - 100));
+    againButton = menuButton(
+        "btnIcResume2.png", "btnIcResume.png", [this](Ref* s) { resume(s); }, w / 2 + 40,
+        h / 2 - 100);
+    Menu* buttons =
+        Menu::create(againButton, menuButton(
+                                      "btnHome1.png", "btnHome2.png",
+                                      [this](Ref* s) { backScene(s); }, w / 2 - 40, h / 2 - 100));
     buttons->setPosition(0, 0);
+    focus->addMenu(buttons);
     face->addChild(buttons);
     addChild(face);
 }
@@ -143,6 +151,8 @@ void CompletedDialog::showGameOverFace() {
     int lives = getDelegate()->lifeCount;
     auto* text = static_cast<Label*>(face->getChildByName("TEXT_LIFE"));
     text->setString(lives > 0 ? "Your life is " + std::to_string(lives - 1) : "PLAY AGAIN");
+    showContinueOrPlayAgain(lives > 0);
+    focus->focus(againButton);
     slideIn(face, Vec2(0, 0), "DONE SHOW GAMEOVER");
 }
 
@@ -150,10 +160,11 @@ void CompletedDialog::showCompletedFace(int stars) {
     PlayScene* scene = getDelegate();
     if (!PlayScene::isDraft()) saveProgress(scene->coinCount, stars);
     coinText->setString(std::to_string(scene->coinCount));
-    timeText->setString(Definition::getTime(scene->tickCount / 100));
+    timeText->setString(Definition::getTime(scene->playSeconds()));
     gameOverFace()->setVisible(false);
     box->setVisible(true);
     lightStars(stars);
+    focus->focus(nextButton);
     Size visible = visibleSize();
     slideIn(box, Vec2(visible.width / 2, visible.height / 2), "DONE SHOW COMPLETED");
 }
@@ -172,6 +183,13 @@ void CompletedDialog::lightStars(int stars) {
         star->setSpriteFrame(i < stars ? "icstar1.png" : "icstar2.png");
         star->setVisible(true);
     }
+}
+
+void CompletedDialog::showContinueOrPlayAgain(bool continues) {
+    againButton->setNormalImage(
+        Sprite::createWithSpriteFrameName(continues ? "btnContinue1.png" : "btnIcResume2.png"));
+    againButton->setSelectedImage(
+        Sprite::createWithSpriteFrameName(continues ? "btnContinue2.png" : "btnIcResume.png"));
 }
 
 void CompletedDialog::slideIn(Node* face, const Vec2& restingPlace, const char* doneLine) {

@@ -48,8 +48,10 @@ class PlayScene : public engine::LayerColor {
     bool isPlayOn() const { return playOn; }
     void pauseGame(engine::Ref* sender);
     void gameOver(bool died);
-    // 3 for a time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
+    // 3 for a play time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
     int starsForAttempt() const;
+    // Whole seconds of play: tickCount goes up once a frame, 60 times a second.
+    int playSeconds() const { return tickCount / 60; }
     // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
     // been continued or restarted.
     bool isAttemptOver() const { return attemptOver; }
@@ -116,9 +118,13 @@ class PlayScene : public engine::LayerColor {
     void abandonLevel(const std::string& reason);
     void followGhost();
     void walk(int direction);
+    void walkGhost(float step);
+    bool stopsWalk(engine::PhysicsShape* shape) const;
     void releaseSteering();
     void steer(int direction);
     void listenToControllers();
+    // The jump button and the walking arrows show while touches play, not keys or controllers.
+    void showTouchControls(bool shown);
     void onKey(engine::KeyCode key, bool pressed);
     void onButton(engine::ControllerButton button, bool pressed);
     void onAxis(engine::ControllerAxis axis, float value);
@@ -141,6 +147,8 @@ class PlayScene : public engine::LayerColor {
     bool frozen = false;
     bool startFound = false;
     HeldSteering steering;
+    engine::Node* jumpButton = nullptr;
+    engine::Node* walkArrows[2] = {};
 };
 
 // One play scene exists at a time; these refer to the latest one.

@@ -15,17 +15,18 @@ namespace engine {
 namespace {
 
 // What follows an event's name on its line.
-enum class Args { None, Touch, KeyCode, Key, Button, Axis };
+enum class Args { None, Touch, Point, KeyCode, Key, Button, Axis };
 
 struct KindName {
     InputEvent::Kind kind;
     const char* name;
     Args args;
 };
-constexpr std::array<KindName, 12> kindNames = {{
+constexpr std::array<KindName, 13> kindNames = {{
     {InputEvent::Kind::TouchBegin, "touch-begin", Args::Touch},
     {InputEvent::Kind::TouchMove, "touch-move", Args::Touch},
     {InputEvent::Kind::TouchEnd, "touch-end", Args::Touch},
+    {InputEvent::Kind::PointerMove, "pointer-move", Args::Point},
     {InputEvent::Kind::KeyRelease, "key-release", Args::KeyCode},
     {InputEvent::Kind::KeyDown, "key-down", Args::Key},
     {InputEvent::Kind::KeyUp, "key-up", Args::Key},
@@ -74,12 +75,14 @@ bool readName(std::istringstream& in, Lookup lookup, const std::string& what, co
     return true;
 }
 
+bool readPoint(std::istringstream& in, Vec2& point) {
+    return readNumber(in, point.x) && readNumber(in, point.y) && std::isfinite(point.x) &&
+           std::isfinite(point.y);
+}
+
 bool readTouch(std::istringstream& in, const KindName& kind, InputEvent& event,
                std::string& problem) {
-    if (readNumber(in, event.id) && event.id >= 0 && readNumber(in, event.location.x) &&
-        readNumber(in, event.location.y) && std::isfinite(event.location.x) &&
-        std::isfinite(event.location.y))
-        return true;
+    if (readNumber(in, event.id) && event.id >= 0 && readPoint(in, event.location)) return true;
     problem = std::string(kind.name) + " needs a touch id and x y in scene units";
     return false;
 }
@@ -100,6 +103,10 @@ bool readArgs(std::istringstream& in, const KindName& kind, InputEvent& event,
         return true;
     case Args::Touch:
         return readTouch(in, kind, event, problem);
+    case Args::Point:
+        if (readPoint(in, event.location)) return true;
+        problem = std::string(kind.name) + " needs x y in scene units";
+        return false;
     case Args::KeyCode:
         if (readNumber(in, event.id) && event.id >= 0) return true;
         problem = std::string(kind.name) + " needs a key code";
@@ -211,6 +218,10 @@ std::string formatReplayLine(const InputEvent& event) {
                       event.location.y);
         line += numbers;
         break;
+    case Args::Point:
+        std::snprintf(numbers, sizeof numbers, " %g %g", event.location.x, event.location.y);
+        line += numbers;
+        break;
     case Args::KeyCode:
         line += " " + std::to_string(event.id);
         break;
@@ -231,7 +242,7 @@ std::string formatReplayLine(const InputEvent& event) {
 bool ReplayRecorder::open(const std::string& path) {
     out_.open(path, std::ios::trunc);
     if (out_)
-        out_ << "# recorded input: FRAME EVENT [ID X Y | CODE | NAME [VALUE]]; x, y in scene "
+        out_ << "# recorded input: FRAME EVENT [ID X Y | X Y | CODE | NAME [VALUE]]; x, y in scene "
                 "units\n";
     return bool(out_);
 }

@@ -3,6 +3,7 @@
 //   12 touch-begin 0 400 240     touch id, then x and y in scene units (y up)
 //   30 touch-move 0 420 240
 //   31 touch-end 0 420 240
+//   40 pointer-move 300 200      the mouse moved with no button held, x and y in scene units
 //   90 key-release 6             a KeyCode value
 //   95 key-down Left             a key by its SDL scancode name; key-up lets it go
 //   100 pad-down a               a controller button by its SDL name; pad-up lets it go
@@ -24,6 +25,7 @@ struct InputEvent {
         TouchBegin,
         TouchMove,
         TouchEnd,
+        PointerMove,
         KeyRelease,
         KeyDown,
         KeyUp,

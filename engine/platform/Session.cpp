@@ -134,6 +134,9 @@ void Session::dispatch(const InputEvent& event) {
     case InputEvent::Kind::TouchEnd:
         events.touchEnded(event.id, view);
         break;
+    case InputEvent::Kind::PointerMove:
+        events.pointerMoved(view);
+        break;
     case InputEvent::Kind::KeyRelease:
     case InputEvent::Kind::KeyUp:
         events.keyReleased(KeyCode(event.id));

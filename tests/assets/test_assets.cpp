@@ -434,6 +434,38 @@ TEST(Layout, PanelsHoldTheirButtons) {
     EXPECT_LE(bw, 60);
 }
 
+// The game picks a focused button's glow by the size of its picture (game/Widgets.cpp): a glow
+// is the picture it fits with 12 spare on every side, and round glows fit any square button.
+TEST(Layout, EveryFocusableButtonHasAGlowOfItsSize) {
+    const Assets& a = assets();
+    struct Fit {
+        const char* glow;
+        std::vector<const char*> buttons;
+    };
+    const Fit fits[] = {
+        {"focusLevel.png", {"btnLevel1.png", "btnLock.png"}},
+        {"focusWide.png", {"btnRestart1.png", "btnResume1.png", "btnMain1.png", "btnExit1.png"}},
+        {"focusArrow.png", {"right1.png"}},
+        {"focusRound.png", {"btnHome1.png", "btnMore1.png", "btnRate1.png", "btnIcResume2.png",
+                            "btnNext1.png", "btnContinue1.png"}},
+    };
+    for (const Fit& fit : fits) {
+        const Frame* glow = a.get(fit.glow);
+        ASSERT_NE(glow, nullptr) << fit.glow;
+        for (const char* name : fit.buttons) {
+            const Frame* button = a.get(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(glow->srcW, button->srcW + 24) << fit.glow << " round " << name;
+            EXPECT_EQ(glow->srcH, button->srcH + 24) << fit.glow << " round " << name;
+        }
+    }
+    for (const char* name : {"btnSoundOn1.png", "btnSoundOff1.png", "btnFb1.png", "btnTw1.png"}) {
+        const Frame* button = a.get(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->srcW, button->srcH) << name << " is round, so its picture is square";
+    }
+}
+
 namespace {
 // The level button's face (the lit top, without the lip under it) and how low the panel's
 // "SELECT LEVEL" banner reaches, as drawn by tools/art/artlib/ui.py.

@@ -41,6 +41,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
                              "12 touch-begin 0 400 240.5   # on the button\n"
                              "14 touch-end 0 400 240.5\n"
                              "12 touch-move 0 401 241\n"
+                             "13 pointer-move 380.5 200\n"
                              "  90\tkey-release 6\r\n"
                              "120 background\n"
                              "300 foreground\n"
@@ -60,6 +61,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
     std::vector<InputEvent> expected = {
         event(12, Kind::TouchBegin, 0, {400, 240.5f}),
         event(12, Kind::TouchMove, 0, {401, 241}),
+        event(13, Kind::PointerMove, 0, {380.5f, 200}),
         event(14, Kind::TouchEnd, 0, {400, 240.5f}),
         event(90, Kind::KeyRelease, 6),
         event(120, Kind::Background),
@@ -81,6 +83,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
 TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     std::vector<InputEvent> events = {event(0, Kind::TouchBegin, 1, {12.25f, 470.5f}),
                                       event(7, Kind::TouchEnd, 1, {799, 0}),
+                                      event(7, Kind::PointerMove, 0, {0.5f, 479}),
                                       event(8, Kind::KeyRelease, 6), event(9, Kind::Background)};
     const KeyCode keys[] = {KeyCode::BACK,        KeyCode::SPACE,    KeyCode::LEFT_ARROW,
                             KeyCode::RIGHT_ARROW, KeyCode::UP_ARROW, KeyCode::DOWN_ARROW,
@@ -125,6 +128,8 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
         {"3 touch-move -1 1 2", "touch-move needs a touch id and x y in scene units"},
         {"3 touch-end 0 x 2", "touch-end needs a touch id and x y in scene units"},
         {"3 touch-end 0 nan 2", "touch-end needs a touch id and x y in scene units"},
+        {"3 pointer-move 1", "pointer-move needs x y in scene units"},
+        {"3 pointer-move 0 1 2", "unexpected \"2\" at the end"},
         {"3 key-release", "key-release needs a key code"},
         {"3 key-release back", "key-release needs a key code"},
         {"3 background now", "unexpected \"now\" at the end"},
