@@ -1,5 +1,7 @@
 #include "engine/platform/ScaledCopies.h"
 
+#include "engine/platform/PixelMath.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,15 +12,10 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t opaque = 0xff000000u;
+using namespace pixels;
+
 // Pieces not drawn for this many frames are dropped.
 constexpr unsigned keepFrames = 30;
-
-// a * b / 255, rounded, for a and b up to 255.
-inline uint32_t mul255(uint32_t a, uint32_t b) {
-    uint32_t x = a * b + 128;
-    return (x + (x >> 8)) >> 8;
-}
 
 // A premultiplied pixel over an opaque one.
 inline uint32_t over(uint32_t src, uint32_t dst) {

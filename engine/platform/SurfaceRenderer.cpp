@@ -1,5 +1,6 @@
 #include "engine/platform/SurfaceRenderer.h"
 
+#include "engine/platform/PixelMath.h"
 #include "engine/platform/PixelQuad.h"
 
 #include <SDL.h>
@@ -13,14 +14,10 @@ namespace engine {
 
 namespace {
 
-// Pixels are RGBA32: bytes R, G, B, A, so a little-endian word is A<<24 | B<<16 | G<<8 | R.
-constexpr uint32_t opaque = 0xff000000u;
+using namespace pixels;
 
-// a * b / 255, rounded, for a and b up to 255.
-inline uint32_t mul255(uint32_t a, uint32_t b) {
-    uint32_t x = a * b + 128;
-    return (x + (x >> 8)) >> 8;
-}
+// Textures are RGBA32: bytes R, G, B, A, so a little-endian word is A<<24 | B<<16 | G<<8 | R.
+// Targets keep that order or have blue and red changed over (as windows' pixels do).
 
 // src over dst with coverage a (0..255), channel pairs at a time; the result is opaque.
 inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
@@ -147,11 +144,6 @@ struct Source {
         return reinterpret_cast<const uint32_t*>(pixels + v * pitch)[u];
     }
 };
-
-// Red and blue change places.
-inline uint32_t swapRedBlue(uint32_t p) {
-    return (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
-}
 
 // Puts one texel over a pixel with the quad's tint and opacity (the tint in the target's order).
 template <bool Tinted, bool Faded, bool Swapped>
