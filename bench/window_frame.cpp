@@ -1,8 +1,9 @@
 // The window's drawing on a machine without a GPU: a frame of level 1, with the ghost walking
-// back and forth near its start, drawn and presented at 1280x720 and 1920x1080 by each renderer
-// the window can use there: SDL's software renderer (the window's until the software renderer
-// drew into the window's own surface) and the software renderer, into pixels laid out as a
-// window surface's. Also the first frame, when nothing is scaled yet.
+// back and forth near its start, drawn and presented at 1280x720 and 1920x1080 into a window
+// of SDL's offscreen video driver (its surface stands for the screen) by each renderer the
+// window can use there: SDL's software renderer (the window's until the software renderer drew
+// into the window's own surface) and the software renderer. Also the first frame, when
+// nothing is scaled yet.
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -43,10 +44,35 @@ PlayScene* startLevelOne(int width, int height) {
     return nullptr;
 }
 
-std::unique_ptr<FrameRenderer> makeRenderer(Kind kind, int width, int height, std::string& error) {
-    if (kind == sdlSoftware) return SdlRenderer::createOffscreen(width, height, error);
-    return SurfaceRenderer::create(width, height, error, SDL_PIXELFORMAT_XRGB8888);
-}
+// A window of the offscreen video driver, shown through its surface.
+class OffscreenWindow {
+  public:
+    OffscreenWindow(int width, int height) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            window_ = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_HIDDEN);
+    }
+    ~OffscreenWindow() {
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    OffscreenWindow(const OffscreenWindow&) = delete;
+    OffscreenWindow& operator=(const OffscreenWindow&) = delete;
+
+    std::unique_ptr<FrameRenderer> renderer(Kind kind, std::string& error) {
+        if (!window_) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        if (kind == surface) return SurfaceRenderer::createForWindow(window_, error);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        return SdlRenderer::createForWindow(window_, false, error);
+    }
+
+  private:
+    SDL_Window* window_ = nullptr;
+};
 
 void drawFrame(FrameRenderer& renderer) {
     Director& director = Director::instance();
@@ -63,20 +89,21 @@ void walk(PlayScene* play, unsigned frame) {
     play->onKeyPressed(right ? KeyCode::RIGHT_ARROW : KeyCode::LEFT_ARROW);
 }
 
-void setUp(benchmark::State& state, PlayScene*& play, std::unique_ptr<FrameRenderer>& renderer) {
-    int width = int(state.range(1)), height = int(state.range(2));
-    play = startLevelOne(width, height);
+void setUp(benchmark::State& state, PlayScene*& play, std::unique_ptr<FrameRenderer>& renderer,
+           OffscreenWindow& window) {
+    play = startLevelOne(int(state.range(1)), int(state.range(2)));
     std::string error;
-    renderer = makeRenderer(Kind(state.range(0)), width, height, error);
+    renderer = window.renderer(Kind(state.range(0)), error);
     if (!play || !renderer) state.SkipWithError(play ? error.c_str() : "level 1 did not start");
 }
 
 } // namespace
 
 static void BM_WindowFrame(benchmark::State& state) {
+    OffscreenWindow window(int(state.range(1)), int(state.range(2)));
     PlayScene* play = nullptr;
     std::unique_ptr<FrameRenderer> renderer;
-    setUp(state, play, renderer);
+    setUp(state, play, renderer, window);
     if (!renderer) return;
     Director& director = Director::instance();
     unsigned frame = 0;
@@ -95,15 +122,16 @@ static void BM_WindowFrame(benchmark::State& state) {
 }
 
 static void BM_FirstWindowFrame(benchmark::State& state) {
+    OffscreenWindow window(int(state.range(1)), int(state.range(2)));
     PlayScene* play = nullptr;
     std::unique_ptr<FrameRenderer> renderer;
-    setUp(state, play, renderer);
+    setUp(state, play, renderer, window);
     if (!renderer) return;
-    int width = int(state.range(1)), height = int(state.range(2));
     for (auto _ : state) {
         state.PauseTiming();
         std::string error;
-        renderer = makeRenderer(Kind(state.range(0)), width, height, error);
+        renderer.reset(); // a window has one renderer at a time
+        renderer = window.renderer(Kind(state.range(0)), error);
         state.ResumeTiming();
         drawFrame(*renderer);
     }
