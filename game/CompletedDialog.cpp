@@ -6,6 +6,7 @@
 #include "engine/core/TransitionFade.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/GameMusic.h"
 #include "game/MainScene.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
@@ -138,6 +139,7 @@ void CompletedDialog::show(bool gameOver, int next, int stars, bool /*flag*/) {
     isGameOver = gameOver;
     nextLevelNumber = next;
     getDelegate()->setTouchEnabled(false);
+    GameMusic::lower(true); // the face's effect sounds over the music
     if (isGameOver)
         showGameOverFace();
     else
@@ -170,11 +172,7 @@ void CompletedDialog::showCompletedFace(int stars) {
 }
 
 void CompletedDialog::saveProgress(int coins, int stars) const {
-    if (Definition::getCurrLevel() < nextLevelNumber) Definition::setCurrLevel(nextLevelNumber);
-    Definition::setAddCoin(coins);
-    int playedLevel = nextLevelNumber - 1;
-    if (stars >= 1 && Definition::getStar(playedLevel) < stars)
-        Definition::setStar(playedLevel, stars);
+    Definition::saveCompletion(nextLevelNumber - 1, coins, stars);
 }
 
 void CompletedDialog::lightStars(int stars) {
@@ -212,6 +210,7 @@ void CompletedDialog::hide() {
 }
 
 void CompletedDialog::closeGameOver() {
+    GameMusic::lower(false);
     PlayScene* scene = getDelegate();
     if (scene->lifeCount == 0) {
         scene->reloadGame(nextLevelNumber - 1);
@@ -223,6 +222,7 @@ void CompletedDialog::closeGameOver() {
 }
 
 void CompletedDialog::closeCompleted() {
+    GameMusic::lower(false);
     getDelegate()->reloadGame(replayLevel ? nextLevelNumber - 1 : nextLevelNumber);
     setVisible(false);
 }

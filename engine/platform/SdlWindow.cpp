@@ -7,9 +7,12 @@
 #include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/SurfaceRenderer.h"
+#include "engine/platform/WindowPlace.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -56,9 +59,12 @@ bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
     applyContextAttributes();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int x = placement.x.value_or(SDL_WINDOWPOS_CENTERED);
-    int y = placement.y.value_or(SDL_WINDOWPOS_CENTERED);
     int width = placement.width, height = placement.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (placement.x && placement.y)
+        if (auto place =
+                placeOnDisplays({*placement.x, *placement.y, width, height}, usableDisplayAreas()))
+            std::tie(x, y) = *place;
     window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     windowed_ = placement;
     windowed_.fullscreen = false;
@@ -108,6 +114,16 @@ void SdlWindow::toggleFullscreen() {
     updateFrameSize();
 }
 
+void SdlWindow::setIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        log("the window icon cannot be read: %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 void SdlWindow::setBackground(bool background,
                               const std::function<void(const InputEvent&)>& input) {
     if (background == background_) return;
@@ -152,6 +168,12 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
         case SDL_WINDOWEVENT_FOCUS_LOST:
             loseFocus(input);
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            InputEvent gained;
+            gained.kind = InputEvent::Kind::FocusGained;
+            input(gained);
+            break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED:
             loseFocus(input);
             setBackground(true, input);

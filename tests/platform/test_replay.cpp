@@ -1,4 +1,5 @@
 // Replay files: what a line means, and an error naming the file and line for each bad one.
+#include "engine/platform/InputNames.h"
 #include "engine/platform/Replay.h"
 
 #include "engine/core/Controller.h"
@@ -54,7 +55,8 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
                              "303 pad-up dpright\n"
                              "304 pad-axis leftx -32768\n"
                              "304 pad-axis righttrigger 32767\n"
-                             "305 focus-lost\n";
+                             "305 focus-lost\n"
+                             "306 focus-gained\n";
     std::string error;
     auto events = parseReplay(text, "tap.replay", error);
     ASSERT_TRUE(events) << error;
@@ -76,6 +78,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
         axis(304, ControllerAxis::LEFT_X, -32768),
         axis(304, ControllerAxis::TRIGGER_RIGHT, 32767),
         event(305, Kind::FocusLost),
+        event(306, Kind::FocusGained),
     };
     EXPECT_EQ(*events, expected);
 }
@@ -98,6 +101,7 @@ TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     for (int a = 0; a <= int(ControllerAxis::TRIGGER_RIGHT); ++a)
         events.push_back(axis(14, ControllerAxis(a), a * 1000 - 2500));
     events.push_back(event(15, Kind::FocusLost));
+    events.push_back(event(16, Kind::FocusGained));
     events.push_back(event(4000000000u, Kind::Foreground));
     std::string text;
     for (const InputEvent& e : events)
@@ -109,6 +113,31 @@ TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     auto read = parseReplay(text, "recorded", error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(*read, events);
+}
+
+TEST(Replay, EveryKeyNameTheRecorderWritesReadsBack) {
+    std::vector<std::string> names = {"Left",        "Right",      "Up",        "Down",
+                                      "Space",       "Return",     "Escape",    "Tab",
+                                      "Backspace",   "Left Shift", "Left Ctrl", "Left Alt",
+                                      "Right Shift", "Right Ctrl", "Right Alt"};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        names.push_back(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c)
+        names.push_back(std::string(1, c));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::optional<KeyCode> code = keyNamed(name);
+        ASSERT_TRUE(code);
+        for (Kind kind : {Kind::KeyDown, Kind::KeyUp}) {
+            std::string line = formatReplayLine(key(5, kind, *code));
+            EXPECT_EQ(line,
+                      std::string(kind == Kind::KeyDown ? "5 key-down " : "5 key-up ") + name);
+            std::string error;
+            auto read = parseReplay(line + "  # with a comment\n", "recorded", error);
+            ASSERT_TRUE(read) << error;
+            EXPECT_EQ(*read, std::vector<InputEvent>{key(5, kind, *code)});
+        }
+    }
 }
 
 TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
@@ -135,10 +164,10 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
         {"3 background now", "unexpected \"now\" at the end"},
         {"3 touch-begin 0 1 2 3", "unexpected \"3\" at the end"},
         {"3 key-down", "key-down needs a key name"},
-        {"3 key-up F1", "unknown key \"F1\""},
-        {"3 key-down left", "unknown key \"left\""},
-        {"3 key-down F1", "unknown key \"F1\""},
-        {"3 key-down Left Right", "unexpected \"Right\" at the end"},
+        {"3 key-up F99", "unknown key \"F99\""},
+        {"3 key-down lefty", "unknown key \"lefty\""},
+        {"3 key-down Spacebar", "unknown key \"Spacebar\""},
+        {"3 key-down Left Right", "unknown key \"Left Right\""},
         {"3 pad-down", "pad-down needs a controller button name"},
         {"3 pad-up A", "unknown controller button \"A\""},
         {"3 pad-down misc1", "unknown controller button \"misc1\""},
