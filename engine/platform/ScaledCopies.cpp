@@ -166,7 +166,7 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     Vec2 perColumn = (q.topRight - q.topLeft) * (1.0f / float(q.width));
     Vec2 perRow = (q.bottomLeft - q.topLeft) * (1.0f / float(q.height));
     bool turned = std::fabs(perColumn.y) > std::fabs(perColumn.x);
-    auto along = [turned, &q](Vec2 v, bool columns) { return columns != turned ? v.x : v.y; };
+    auto along = [turned](Vec2 v, bool columns) { return columns != turned ? v.x : v.y; };
     Taps columns(along(q.topLeft, true), along(perColumn, true), left, piece.width,
                  turned ? q.minV : q.minU, turned ? q.maxV : q.maxU);
     Taps rows(along(q.topLeft, false), along(perRow, false), top, piece.height,
