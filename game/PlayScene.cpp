@@ -26,6 +26,7 @@
 #include "game/MainScene.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
+#include "game/Sign.h"
 #include "game/SoundGame.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ constexpr int noTouch = 9999;
 constexpr int delayedStartTag = 1500;
 constexpr int magnetPullTag = 999;
 constexpr int itemKey = 1, itemChest = 2, itemStart = 3, itemCheckpoint = 4, itemFinish = 5,
-              itemSpring = 6, itemGun = 8, itemSpinner = 9;
+              itemSpring = 6, itemGun = 8, itemSpinner = 9, itemSign = 10;
 
 std::string format(const char* pattern, int value) {
     char text[64];
@@ -490,6 +491,9 @@ void PlayScene::loadItems() {
             tileMap->addChild(spinner, -1);
             break;
         }
+        case itemSign:
+            tileMap->addChild(Sign::create(x, y, text(object, "text")), 15, tagCounter);
+            break;
         default:
             break;
         }
