@@ -325,6 +325,25 @@ TEST_F(Rules, StompingNeedsTheFeetAboveTheMonstersMiddle) {
     EXPECT_FALSE(monster->getPhysicsBody()->getWorld());
 }
 
+TEST_F(Rules, StompGivesNoBounce) {
+    for (int tag : {int(slime), int(snail)}) { // the slime dies, the snail leaves its shell
+        auto* monster = taggedAs<Monster>(tag);
+        SCOPED_TRACE(monster->monsterName);
+        Rect box = monster->getBoundingBox();
+        hero().reload(box.getMidX(), box.getMaxY() + 35 + 40);
+        int before = monster->type;
+        float highest = -1000; // the ghost's vertical speed from the stomp on
+        for (int frame = 0; frame < 40; ++frame) {
+            runFrames(1);
+            if (monster->type != before || !monster->getPhysicsBody()->getWorld())
+                highest = std::max(highest, body().getVelocity().y);
+        }
+        EXPECT_FALSE(hero().isDying());
+        EXPECT_GT(highest, -1000) << "not stomped";
+        EXPECT_LE(highest, 0);
+    }
+}
+
 TEST_F(Rules, SpikedMonsterKillsFromAboveAndASnailNeedsTwoStomps) {
     holdStill({tagged(barnacle)->getPositionX(), 400});
     touch(barnacle);
