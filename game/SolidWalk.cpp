@@ -15,19 +15,19 @@ constexpr float skin = 0.5f;  // a solid only just under or over the box is not 
 Rect sidewaysBox(PhysicsWorld& world, const Rect& body,
                  const std::function<bool(PhysicsShape*)>& solid) {
     float bottom = body.getMinY() + skin, top = body.getMaxY() - skin;
-    world.queryBox(body, [&](PhysicsShape* shape) {
-        if (!solid(shape)) return;
+    for (PhysicsShape* shape : world.queryBox(body)) {
+        if (!solid(shape)) continue;
         Rect other = shape->getBoundingBox();
         float across =
             std::min(body.getMaxX(), other.getMaxX()) - std::max(body.getMinX(), other.getMinX());
         float deep =
             std::min(body.getMaxY(), other.getMaxY()) - std::max(body.getMinY(), other.getMinY());
-        if (deep <= 0 || deep >= across) return;
+        if (deep <= 0 || deep >= across) continue;
         if (other.getMidY() < body.getMidY())
             bottom = std::max(bottom, other.getMaxY() + skin);
         else
             top = std::min(top, other.getMinY() - skin);
-    });
+    }
     return Rect(body.getMinX() + reach, bottom, body.size.width - 2 * reach, top - bottom);
 }
 } // namespace

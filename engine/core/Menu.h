@@ -14,10 +14,13 @@ class Menu : public Layer {
         return createWithArray(std::vector<MenuItem*>{items...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    using Node::init;
     bool init(const std::vector<MenuItem*>& items);
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     void onEnter() override;
+    // Whether it and every node above it are visible.
+    bool isShownOnScreen() const;
 
   private:
     bool onTouchBegan(Touch* touch);
@@ -25,7 +28,6 @@ class Menu : public Layer {
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
     MenuItem* itemAt(const Vec2& worldPoint) const;
-    bool isShownOnScreen() const;
 
     bool enabled_ = true;
     RefPtr<MenuItem> tracked_; // the button the current touch began on

@@ -43,9 +43,9 @@ cpBool onContactBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer world) {
     return collide;
 }
 
-void visitStill(cpShape* shape, void* visit) {
+void collectStill(cpShape* shape, void* found) {
     if (isDynamic(shape) || hasLeft(shapeOf(shape))) return;
-    (*static_cast<const std::function<void(PhysicsShape*)>*>(visit))(shapeOf(shape));
+    static_cast<std::vector<PhysicsShape*>*>(found)->push_back(shapeOf(shape));
 }
 
 } // namespace
@@ -105,11 +105,12 @@ const std::vector<PhysicsBody*>& PhysicsWorld::movingBodies() {
     return moving_;
 }
 
-void PhysicsWorld::queryBox(const Rect& area, const std::function<void(PhysicsShape*)>& visit) {
+const std::vector<PhysicsShape*>& PhysicsWorld::queryBox(const Rect& area) {
+    queried_.clear();
     if (!isLocked()) bodies_.settle();
     cpBB bb = cpBBNew(area.getMinX(), area.getMinY(), area.getMaxX(), area.getMaxY());
-    cpSpaceBBQuery(space_, bb, CP_SHAPE_FILTER_ALL, visitStill,
-                   const_cast<std::function<void(PhysicsShape*)>*>(&visit));
+    cpSpaceBBQuery(space_, bb, CP_SHAPE_FILTER_ALL, collectStill, &queried_);
+    return queried_;
 }
 
 BoxCast PhysicsWorld::castBox(const Rect& box, Vec2 step,
@@ -120,11 +121,11 @@ BoxCast PhysicsWorld::castBox(const Rect& box, Vec2 step,
     Rect swept(left, bottom, std::max(box.getMaxX(), moved.getMaxX()) - left,
                std::max(box.getMaxY(), moved.getMaxY()) - bottom);
     BoxCast cast;
-    queryBox(swept, [&](PhysicsShape* shape) {
-        if (!blocks(shape)) return;
+    for (PhysicsShape* shape : queryBox(swept)) {
+        if (!blocks(shape)) continue;
         auto met = sweepBox(box, step, shape->getBoundingBox());
         if (met && (!cast.shape || *met < cast.fraction)) cast = {*met, shape};
-    });
+    }
     return cast;
 }
 

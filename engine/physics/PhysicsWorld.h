@@ -47,9 +47,10 @@ class PhysicsWorld : public SceneSimulation {
     void setOverlayShowsContacts(bool show) { overlayShowsContacts_ = show; }
     // The bodies in the simulation, in the order they joined it.
     const std::vector<RefPtr<PhysicsBody>>& getBodies() const;
-    // Calls `visit` for each static or kinematic shape whose bounding box overlaps or touches
-    // `area`, in no set order. Bodies that joined during the running step are not seen yet.
-    void queryBox(const Rect& area, const std::function<void(PhysicsShape*)>& visit);
+    // The static and kinematic shapes whose bounding boxes overlap or touch `area`, in no set
+    // order; the list is the world's own and holds until its next query. Bodies that joined
+    // during the running step are not seen yet.
+    const std::vector<PhysicsShape*>& queryBox(const Rect& area);
     // Moves the upright `box` along `step` and stops it where it first meets a static or
     // kinematic shape that `blocks` accepts, taken as its bounding box (sweepBox says how a
     // shape that the box overlaps at the start counts).
@@ -78,6 +79,7 @@ class PhysicsWorld : public SceneSimulation {
     mutable SpaceBodies bodies_;
     std::vector<std::function<void()>> pending_;
     std::vector<PhysicsBody*> moving_;
+    std::vector<PhysicsShape*> queried_;
     std::vector<RefPtr<EventListenerPhysicsContact>> contactListeners_;
     bool overlayShowsContacts_ = false;
     bool movingChanged_ = false; // a body joined, left or changed its type
