@@ -39,6 +39,8 @@ add(T, "btnIcResume.png", 64, 64, lambda c, w, h: ui.draw_round(c, w, h, ui.BLUE
 add(T, "frameLife.png", 86, 80, lambda c, w, h: ui.hud_frame(c, w, h, "life"))
 add(T, "frameGold.png", 118, 80, lambda c, w, h: ui.hud_frame(c, w, h, "gold"))
 add(T, "frameKey.png", 92, 80, lambda c, w, h: ui.hud_frame(c, w, h, "key"))
+# a chest's place in the HUD before it is emptied (the emptied chest's icon at half size)
+add(T, "chestSlot.png", 28, 26, it.chest_slot)
 add(T, "btnUp.png", 90, 90, ui.up_button)
 add(T, "btnPause.png", 60, 60, ui.pause_button)
 add(T, "frameCompleted.png", 458, 420, ui.frame_completed)
@@ -71,6 +73,14 @@ for i in range(1, 6):
 add(O, "key.png", 30, 46, it.key)
 add(O, "chestLock.png", 56, 46, lambda c, w, h: it.chest(c, w, h, False))
 add(O, "checkGold.png", 56, 50, lambda c, w, h: it.chest(c, w, h, True))
+# a sign (item 10) and its text bubble: two ends (the right one mirrored), a stretched middle, a tail
+add(O, "sign.png", 56, 64, it.sign)
+add(O, "bubbleEnd.png", 16, 64, it.bubble_end)
+add(O, "bubbleMiddle.png", 8, 64, it.bubble_middle)
+add(O, "bubbleTail.png", 22, 14, it.bubble_tail)
+# an opened chest's progress bar: the fill is scaled along x over the chest's passes
+add(O, "progressBack.png", 52, 12, it.progress_back)
+add(O, "progressFill.png", 46, 6, it.progress_fill)
 # checkpoint boards: "img" = "checkpoint" or "flag" (pictures "%s1.png", "%s2.png")
 add(O, "checkpoint1.png", 44, 92, lambda c, w, h: it.checkpoint(c, w, h, False, hexc("#aab2bd"), hexc("#4cc94c")))
 add(O, "checkpoint2.png", 44, 92, lambda c, w, h: it.checkpoint(c, w, h, True, hexc("#aab2bd"), hexc("#4cc94c")))

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Nimbolark asset generator: draws every picture, packs the four sprite sheets,
-renders the two bitmap fonts, the backgrounds, the logo, the tileset and the
+renders the three bitmap fonts, the backgrounds, the logo, the tileset and the
 contact sheet.  Run through tools/art/generate (which also makes the sounds).
 
 Usage: gen.py ROOT   (ROOT is the repository; files are written under ROOT/res
@@ -349,6 +349,7 @@ def main():
     rendered, summary = build_sheets(root)
     build_font(root, "fontText", 28, 6.0, (1, 1, 1, 1), draw.hexc("#d9ecff"), draw.OUTLINE)
     build_font(root, "fontScore", 28, 6.0, draw.hexc("#fff36b"), draw.hexc("#ffa52e"), draw.hexc("#4a2600"))
+    build_font(root, "fontSign", 18, 3.0, (1, 1, 1, 1), draw.hexc("#fff1de"), draw.OUTLINE, page_w=256)
     build_images(root)
     build_icons(root)
     contact_sheet(root, rendered, summary)

@@ -10,6 +10,7 @@
 
 namespace levels {
 
+using engine::Rect;
 using engine::TMXMapInfo;
 using engine::TMXObjectGroupInfo;
 using engine::ValueMap;
@@ -27,17 +28,7 @@ const std::set<std::string> kMotions = {"moveX", "moveY"};
 const std::set<std::string> kTerrain = {"border", "cross", "deadly"};
 constexpr int kTile = 32;
 constexpr size_t kMaxTerrainReports = 12;
-
-enum ItemCode {
-    ITEM_KEY = 1,
-    ITEM_CHEST,
-    ITEM_START,
-    ITEM_CHECKPOINT,
-    ITEM_FINISH,
-    ITEM_SPRING,
-    ITEM_GUN = 8,
-    ITEM_SPINNER
-};
+constexpr float kCoinRadius = 16; // half a coin picture
 
 // What a pixel row of a tile cell is: nothing, solid, one-way or deadly.
 enum class Kind : char { None = '.', Border = 'b', Cross = 'c', Deadly = 'd' };
@@ -101,16 +92,17 @@ float number(const ValueMap& o, const std::string& key) {
     return engine::valueAt(o, key).asFloat();
 }
 
-struct Rect {
+struct FileRect {
     int x = 0, y = 0, w = 0, h = 0; // file pixels, y down
 };
 
 class Checker {
   public:
     Checker(const TMXMapInfo& map, const std::string& name, const FrameSizes& frames,
-            const std::function<bool(const std::string&)>& backgroundExists)
+            const std::function<bool(const std::string&)>& backgroundExists,
+            const CheckOptions& options)
         : map_(map), name_(name), frames_(frames), backgroundExists_(backgroundExists),
-          width_(map.pixelWidth()), height_(map.pixelHeight()) {}
+          options_(options), width_(map.pixelWidth()), height_(map.pixelHeight()), terrain_(map) {}
 
     std::vector<std::string> run() {
         if (map_.tileWidth != kTile || map_.tileHeight != kTile) report("", "tiles are not 32x32");
@@ -229,6 +221,10 @@ class Checker {
                 if (requireKeys(g, i, {"name", "rotation", "rotate"}))
                     placed(g, i, text(o, "name"));
                 break;
+            case ITEM_SIGN:
+                if (requireKeys(g, i, {"text"})) checkSignText(g, i);
+                placed(g, i, "sign.png");
+                break;
             case ITEM_SPINNER:
                 if (requireKeys(g, i, {"name"}) && frame(g, i, text(o, "name"), "spinner"))
                     insideMap(g, i, number(o, "x") + 1, number(o, "y") + 70, 70, 70);
@@ -236,6 +232,7 @@ class Checker {
             default:
                 report(where(g, i), "unknown item code '" + text(o, "type") + "'");
             }
+            checkReachable(g, i, code);
         }
         if (starts != 1)
             report("item", std::to_string(starts) + " start objects (type 3), need exactly one");
@@ -248,6 +245,60 @@ class Checker {
         if (checkpoints < 1) report("item", "no checkpoint (type 4)");
     }
 
+    // The sign's bubble shows its text in a font of the printable ASCII characters.
+    void checkSignText(const TMXObjectGroupInfo& g, size_t i) {
+        std::string t = text(g.objects[i], "text");
+        if (t.find_first_not_of(' ') == std::string::npos)
+            report(where(g, i), "the sign has no text");
+        for (char c : t)
+            if (c < ' ' || c > '~') {
+                report(where(g, i), "the sign's text holds a character the font lacks");
+                break;
+            }
+    }
+
+    // What the ghost must reach is out of solid ground; the start stands over ground, and with
+    // the option a wall after the finish keeps the ghost in the map.
+    void checkReachable(const TMXObjectGroupInfo& g, size_t i, int code) {
+        const ValueMap& o = g.objects[i];
+        if (code == ITEM_START) {
+            Rect box = objectRect(o);
+            outOfSolid(g, i, box);
+            auto below = terrain_.below(box);
+            if (!below || (below->second != "border" && below->second != "cross"))
+                report(where(g, i),
+                       "has no ground below it: the ghost would fall " +
+                           std::string(below ? "onto deadly terrain" : "out of the map"));
+            return;
+        }
+        if (code != ITEM_KEY && code != ITEM_CHEST && code != ITEM_CHECKPOINT &&
+            code != ITEM_FINISH && code != ITEM_SIGN)
+            return;
+        auto picture = standingPicture(o, itemFrame(o), frames_);
+        if (!picture) return;
+        outOfSolid(g, i, *picture);
+        if (code == ITEM_FINISH && options_.wallAfterFinish && !wallAfter(picture->getMidX()))
+            report(where(g, i), "no wall after the finish: the ghost can walk off the map's right "
+                                "edge (wanted: a column right of it solid from the bottom of the "
+                                "map to its top)");
+    }
+
+    void outOfSolid(const TMXObjectGroupInfo& g, size_t i, const Rect& box) {
+        const Rect* solid = terrain_.solidOverlapping(box);
+        if (!solid) return;
+        std::ostringstream r;
+        r << "lies inside solid ground (the collision rectangle at (" << solid->getMinX() << ", "
+          << float(height_) - solid->getMaxY() << "), " << solid->size.width << "x"
+          << solid->size.height << ")";
+        report(where(g, i), r.str());
+    }
+
+    bool wallAfter(float x) const {
+        for (int c = int(x) / kColumn + 1; c < terrain_.columns(); ++c)
+            if (terrain_.groundTop(c).value_or(0) >= float(height_)) return true;
+        return false;
+    }
+
     void placed(const TMXObjectGroupInfo& g, size_t i, const std::string& name) {
         if (auto* size = frame(g, i, name, g.name)) pictureInside(g, i, *size);
     }
@@ -258,6 +309,8 @@ class Checker {
             float cx = number(o, "x") + number(o, "width") / 2,
                   cy = number(o, "y") + number(o, "height");
             insideMap(g, i, cx, cy, 0, 0);
+            outOfSolid(g, i,
+                       Rect(cx - kCoinRadius, cy - kCoinRadius, 2 * kCoinRadius, 2 * kCoinRadius));
         }
     }
 
@@ -339,7 +392,7 @@ class Checker {
     void checkTerrain(const TMXObjectGroupInfo& g) {
         Raster tiles = tileRaster();
         Raster bodies(size_t(map_.width), std::string(size_t(height_), char(Kind::None)));
-        std::vector<std::pair<size_t, Rect>> solids;
+        std::vector<std::pair<size_t, FileRect>> solids;
         for (size_t i = 0; i < g.objects.size(); ++i) {
             const ValueMap& o = g.objects[i];
             if (!requireKeys(g, i, {"meta"})) continue;
@@ -347,7 +400,7 @@ class Checker {
             if (!kTerrain.count(meta))
                 report(where(g, i), "unknown terrain '" + meta + "' (border, cross, deadly)");
             const auto& s = g.shapes[i];
-            Rect r{int(s.fileX), int(s.fileY), int(s.width), int(s.height)};
+            FileRect r{int(s.fileX), int(s.fileY), int(s.width), int(s.height)};
             if (r.w <= 0 || r.h <= 0) {
                 report(where(g, i), "has no size");
                 continue;
@@ -379,10 +432,10 @@ class Checker {
     }
 
     void checkSolidsMerged(const TMXObjectGroupInfo& g,
-                           const std::vector<std::pair<size_t, Rect>>& solids) {
+                           const std::vector<std::pair<size_t, FileRect>>& solids) {
         for (size_t a = 0; a < solids.size(); ++a)
             for (size_t b = a + 1; b < solids.size(); ++b) {
-                const Rect &p = solids[a].second, &q = solids[b].second;
+                const FileRect &p = solids[a].second, &q = solids[b].second;
                 bool overlap =
                     p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
                 bool stacked = p.x == q.x && p.w == q.w && (p.y + p.h == q.y || q.y + q.h == p.y);
@@ -440,7 +493,9 @@ class Checker {
     std::string name_;
     const FrameSizes& frames_;
     const std::function<bool(const std::string&)>& backgroundExists_;
+    CheckOptions options_;
     int width_, height_;
+    Terrain terrain_;
     std::vector<std::string> problems_;
 };
 
@@ -476,10 +531,11 @@ bool loadFrameSizes(const std::vector<std::string>& plists, FrameSizes& frames,
     return true;
 }
 
-std::vector<std::string>
-checkLevel(const TMXMapInfo& map, const std::string& mapName, const FrameSizes& frames,
-           const std::function<bool(const std::string&)>& backgroundExists) {
-    return Checker(map, mapName, frames, backgroundExists).run();
+std::vector<std::string> checkLevel(const TMXMapInfo& map, const std::string& mapName,
+                                    const FrameSizes& frames,
+                                    const std::function<bool(const std::string&)>& backgroundExists,
+                                    const CheckOptions& options) {
+    return Checker(map, mapName, frames, backgroundExists, options).run();
 }
 
 } // namespace levels

@@ -8,6 +8,7 @@
 //   loadFrameSizes({"res/texture/objects.plist"}, frames, error);
 //   for (const std::string& p : checkLevel(info, "map1.tmx", frames, backgroundExists)) ...
 #include "engine/tmx/TMXMapInfo.h"
+#include "tools/levels/LevelGeometry.h"
 
 #include <functional>
 #include <map>
@@ -17,17 +18,20 @@
 
 namespace levels {
 
-// Sprite frame name -> picture size (width, height).
-using FrameSizes = std::map<std::string, std::pair<int, int>>;
-
 // Adds the frames of the sheets' property lists (read from disk) to `frames`. False with
 // `error` naming the file when one cannot be read.
 bool loadFrameSizes(const std::vector<std::string>& plists, FrameSizes& frames, std::string& error);
 
+struct CheckOptions {
+    // A column of solid ground from the map's bottom to its top stands right of each finish.
+    bool wallAfterFinish = false;
+};
+
 // Every problem of the map, in the order found; empty for a good map. `backgroundExists`
 // answers whether a "drash" bg picture exists under res/bg/.
-std::vector<std::string>
-checkLevel(const engine::TMXMapInfo& map, const std::string& mapName, const FrameSizes& frames,
-           const std::function<bool(const std::string&)>& backgroundExists);
+std::vector<std::string> checkLevel(const engine::TMXMapInfo& map, const std::string& mapName,
+                                    const FrameSizes& frames,
+                                    const std::function<bool(const std::string&)>& backgroundExists,
+                                    const CheckOptions& options = {});
 
 } // namespace levels

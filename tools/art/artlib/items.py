@@ -106,6 +106,86 @@ def chest(ctx, w, h, opened=False):
         fill_lit(ctx, band, lw=1.6)
 
 
+def sign(ctx, w, h):
+    """A wooden notice board on a post: the game shows its text in a bubble."""
+    wood, dark = hexc("#c98a4b"), hexc("#9a6236")
+    rrect(ctx, w / 2 - 4, h * 0.55, 8, h * 0.45 - 1.5, 2)
+    fill_lit(ctx, dark, lw=2.2)
+    bx, by, bw, bh = 2.5, 3, w - 5, h * 0.58
+    rrect(ctx, bx, by, bw, bh, 4)
+    fill_lit(ctx, wood, lw=2.6)
+    for k in (1, 2):  # plank seams
+        y = by + bh * k / 3
+        ctx.new_path(); ctx.move_to(bx + 3, y); ctx.line_to(bx + bw - 3, y)
+        stroke(ctx, darken(wood, 0.25), 1.2)
+    for k, length in enumerate((0.70, 0.55, 0.62)):  # lines of writing
+        y = by + bh * (k + 0.5) / 3
+        ctx.new_path(); ctx.move_to(bx + 7, y); ctx.line_to(bx + 7 + (bw - 14) * length, y)
+        stroke(ctx, OUTLINE, 2.2)
+    for x in (bx + 4.5, bx + bw - 4.5):  # nails
+        circle(ctx, x, by + 4.5, 1.4)
+        fill(ctx, hexc("#5a6475"))
+    highlight(ctx, bx + 10, by + 4, 7, 2.2, 0.4)
+
+
+BUBBLE = hexc("#1f2a44", 0.88)
+BUBBLE_EDGE = hexc("#fff1de")
+
+
+def bubble_end(ctx, w, h):
+    """The left end of a sign's text bubble (the right end is the same picture mirrored)."""
+    rrect(ctx, 1.5, 1.5, w * 2, h - 3, 12)
+    fill_lit(ctx, BUBBLE, outline=BUBBLE_EDGE, lw=2.4, flat=True)
+
+
+def bubble_middle(ctx, w, h):
+    """The middle of a sign's text bubble, stretched to the text's width."""
+    ctx.rectangle(-2, 1.5, w + 4, h - 3)
+    fill_lit(ctx, BUBBLE, outline=BUBBLE_EDGE, lw=2.4, flat=True)
+
+
+def bubble_tail(ctx, w, h):
+    """The point under a text bubble, towards its sign; its top overlaps the bubble's edge."""
+    ctx.rectangle(0, 0, w, 2.7)
+    fill(ctx, BUBBLE)
+    poly(ctx, [(1, 1.5), (w / 2, h - 1.5), (w - 1, 1.5)])
+    fill_lit(ctx, BUBBLE, outline=None, flat=True)
+    ctx.new_path(); ctx.move_to(1, 1.5); ctx.line_to(w / 2, h - 1.5); ctx.line_to(w - 1, 1.5)
+    stroke(ctx, BUBBLE_EDGE, 2.4)
+
+
+def chest_slot(ctx, w, h):
+    """A chest's place in the HUD before it is emptied: the chest's outline, hollow."""
+    ctx.set_line_join(1)
+    bx, by, bw, bh = 2, h * 0.42, w - 4, h * 0.58 - 2
+    rrect(ctx, bx, by, bw, bh, 2.5)
+    ctx.new_sub_path()
+    ctx.move_to(bx, by)
+    ctx.curve_to(bx, 3, bx + bw, 3, bx + bw, by)
+    fill(ctx, rgba((0, 0, 0, 0.30)))
+    rrect(ctx, bx, by, bw, bh, 2.5)
+    ctx.new_sub_path()
+    ctx.move_to(bx, by)
+    ctx.curve_to(bx, 3, bx + bw, 3, bx + bw, by)
+    ctx.set_dash([3.0, 2.0])
+    stroke(ctx, (1, 1, 1, 0.85), 1.6)
+    ctx.set_dash([])
+
+
+def progress_back(ctx, w, h):
+    """The trough of an opened chest's progress bar."""
+    rrect(ctx, 1, 1, w - 2, h - 2, (h - 2) / 2)
+    fill_lit(ctx, hexc("#3a2a1a", 0.85), lw=2, flat=True)
+
+
+def progress_fill(ctx, w, h):
+    """The filling of the bar, scaled from nothing to its full width over the chest's passes."""
+    ctx.rectangle(0, 0, w, h)
+    fill_lit(ctx, GOLD, outline=None, light=0.5)
+    ctx.rectangle(0, 0, w, h * 0.35)
+    fill(ctx, rgba((1, 1, 1, 0.35)))
+
+
 def checkpoint(ctx, w, h, done, color_off, color_on):
     # pole on a little stone base; flag low and grey, or raised and bright
     px = 9
