@@ -14,10 +14,9 @@ struct BoundAction {
     const char* key;
     Action action;
 };
-constexpr BoundAction boundActions[] = {{"keys.left", Action::Left},
-                                        {"keys.right", Action::Right},
-                                        {"keys.jump", Action::Jump},
-                                        {"keys.pause", Action::Pause}};
+constexpr BoundAction boundActions[] = {
+    {"keys.left", Action::Left},   {"keys.right", Action::Right},   {"keys.jump", Action::Jump},
+    {"keys.pause", Action::Pause}, {"keys.select", Action::Select}, {"keys.back", Action::Back}};
 
 std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -68,8 +67,9 @@ void readNumber(const SettingsFile& file, const char* key, int low, int high, in
 
 const std::vector<std::string>& DesktopSettings::knownKeys() {
     static const std::vector<std::string> keys = {
-        "keys.left",     "keys.right", "keys.jump", "keys.pause",       "window.width",
-        "window.height", "window.x",   "window.y",  "window.fullscreen"};
+        "keys.left",         "keys.right",   "keys.jump",     "keys.pause", "keys.select",
+        "keys.back",         "window.width", "window.height", "window.x",   "window.y",
+        "window.fullscreen", "audio.music",  "audio.effects"};
     return keys;
 }
 
@@ -88,6 +88,8 @@ void DesktopSettings::apply(const SettingsFile& file, RunOptions& options,
     readNumber(file, "window.x", -32768, 32767, x, problems);
     readNumber(file, "window.y", -32768, 32767, y, problems);
     if (placed) options.windowX = x, options.windowY = y;
+    readNumber(file, "audio.music", 0, 100, options.musicVolume, problems);
+    readNumber(file, "audio.effects", 0, 100, options.effectsVolume, problems);
     if (auto full = file.get("window.fullscreen")) {
         if (full->value == "true" || full->value == "false")
             options.fullscreen = options.fullscreen || full->value == "true";
