@@ -2,6 +2,7 @@
 // one loop pass per frame the browser shows (the browser owns the loop, so the run lives on the
 // heap and goes on after main returns).
 #include "GameLaunch.h"
+#include "engine/core/AudioEngine.h"
 #include "engine/platform/Runner.h"
 
 #include <emscripten.h>
@@ -46,6 +47,11 @@ void frame() {
 }
 
 } // namespace
+
+// The page fetched a music file the game may have asked for already.
+extern "C" EMSCRIPTEN_KEEPALIVE void nimbolark_music_arrived() {
+    engine::AudioEngine::getInstance()->retryMusic();
+}
 
 int main(int argc, char** argv) {
     current = new BrowserRun;

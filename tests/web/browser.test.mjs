@@ -89,9 +89,10 @@ test('the files stay within their budgets', () => {
   assert.ok(data <= 2.5e6, `nimbolark.data is ${data} bytes`);
 });
 
-test('the menu is drawn, level 1 starts from a touch and is played with the keys', async () => {
+test('the menu is drawn with its music, level 1 starts from a touch and is played with the keys', async () => {
   const { page, lines } = await open('');
   await waitFor(lines, scene('MainScene'), 'menu');
+  await waitFor(lines, (line) => line.music === 'res/music/menu.ogg', "the menu's music, fetched");
   await new Promise((done) => setTimeout(done, 1500)); // the menu's fade-in
   assert.ok(await colours(page) > 50, 'the menu is a uniform screen');
   await page.screenshot({ path: join(pictures, 'menu.png') });

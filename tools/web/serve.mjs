@@ -8,7 +8,7 @@ import { pathToFileURL } from 'node:url';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
-  '.replay': 'text/plain; charset=utf-8', '.png': 'image/png',
+  '.replay': 'text/plain; charset=utf-8', '.png': 'image/png', '.ogg': 'audio/ogg',
 };
 
 // Only files under `root`; anything else, or a folder, is not found.
