@@ -41,6 +41,7 @@ std::optional<int> GameLaunch::prepare(const std::vector<std::string>& args, con
     }
     engine::RunOptions& options = line.options;
     options.resourceDirs.push_back(shippedResources());
+    options.windowIcon = "res/icon.png";
     // Window runs keep the player's settings; headless runs only those they are given.
     if (options.settingsFile.empty() && !options.headless)
         options.settingsFile =

@@ -4,9 +4,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PixelQuad.h"
+#include "engine/platform/WindowPlace.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -52,9 +55,12 @@ bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
     applyContextAttributes();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int x = placement.x.value_or(SDL_WINDOWPOS_CENTERED);
-    int y = placement.y.value_or(SDL_WINDOWPOS_CENTERED);
     int width = placement.width, height = placement.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (placement.x && placement.y)
+        if (auto place =
+                placeOnDisplays({*placement.x, *placement.y, width, height}, usableDisplayAreas()))
+            std::tie(x, y) = *place;
     window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     windowed_ = placement;
     windowed_.fullscreen = false;
@@ -98,6 +104,16 @@ void SdlWindow::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateFrameSize();
+}
+
+void SdlWindow::setIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        log("the window icon cannot be read: %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlWindow::setBackground(bool background,

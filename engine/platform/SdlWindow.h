@@ -37,6 +37,8 @@ class SdlWindow : public View {
     // A frame is to be shown even if nothing in the scene changed.
     bool needsRedraw() const { return redraw_; }
     void toggleFullscreen();
+    // Shows the picture at `path` as the window's icon; a picture that cannot be read is logged.
+    void setIcon(const std::string& path);
     // Where the window stands now; in full screen, the size and place it returns to.
     WindowPlacement placement() const;
 

@@ -2,6 +2,7 @@
 // shows something new.
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Frontend.h"
 #include "engine/platform/PacedLoop.h"
@@ -51,8 +52,11 @@ class WindowFrontend : public Frontend {
         placement.x = options.windowX;
         placement.y = options.windowY;
         placement.fullscreen = options.fullscreen;
-        View::setFactory([this, placement](const std::string& title) -> View* {
-            return SdlWindow::create(title, placement, windowError_);
+        View::setFactory([this, placement, icon = options.windowIcon](const std::string& title) {
+            SdlWindow* window = SdlWindow::create(title, placement, windowError_);
+            if (window && !icon.empty())
+                window->setIcon(FileUtils::instance().fullPathForName(icon));
+            return static_cast<View*>(window);
         });
         return true;
     }
