@@ -4,6 +4,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PixelQuad.h"
+#include "engine/platform/RendererChoice.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/platform/SurfaceRenderer.h"
 #include "engine/platform/WindowPlace.h"
 
 #include <SDL.h>
@@ -52,6 +55,7 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
                      std::string& error) {
+    WindowRenderer choice = chooseWindowRenderer();
     applyContextAttributes();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -68,7 +72,11 @@ bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
         error = SDL_GetError();
         return false;
     }
-    renderer_ = SdlRenderer::createForWindow(window_, true, error);
+    if (choice == WindowRenderer::Surface) {
+        renderer_ = SurfaceRenderer::createForWindow(window_, error);
+        if (!renderer_) log("cannot draw into the window's surface (%s)", error.c_str());
+    }
+    if (!renderer_) renderer_ = SdlRenderer::createForWindow(window_, true, error);
     if (!renderer_) return false;
     log("window %dx%d, renderer %s", width, height, renderer_->name());
     updateFrameSize();

@@ -6,7 +6,6 @@
 #include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Frontend.h"
 #include "engine/platform/PacedLoop.h"
-#include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
@@ -42,7 +41,6 @@ class WindowFrontend : public Frontend {
         video_ = true;
         error = noDisplayReason(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER));
         if (!error.empty()) return false;
-        chooseWindowRenderer();
         // Only a window run has a user to show a page to; headless runs just log the request.
         Application::setUrlOpener(
             [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
