@@ -25,10 +25,12 @@ before(async () => {
   });
   base = `http://127.0.0.1:${server.address().port}/`;
   const asRoot = process.getuid?.() === 0; // Chromium refuses to start as root with its sandbox
+  // A replay's input is no gesture of a player: without this the page's sound never starts, and
+  // effects wait on the mixer's channels for ever (the trace shows only effects that play).
   browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    args: ['--autoplay-policy=no-user-gesture-required', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--use-angle=swiftshader',
       '--enable-unsafe-swiftshader', ...(asRoot ? ['--no-sandbox'] : [])],
   });
