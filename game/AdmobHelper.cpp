@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JavaActivity.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,7 +60,7 @@ std::string desktopPageFor(const std::string& method) {
 }
 
 void callActivity(const char* method, bool opensPage) {
-    if (!JniHelper::getJavaVM()) {
+    if (!java::hasVM()) {
         std::string page = opensPage ? desktopPageFor(method) : std::string();
         if (page.empty())
             log("ADMOB %s: no Java activity on this platform", method);
@@ -68,11 +68,7 @@ void callActivity(const char* method, bool opensPage) {
             Application::openURL(page);
         return;
     }
-    JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, AppActivityClassName, method, "()V")) return;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    JniHelper::clearException(info.env);
-    info.env->DeleteLocalRef(info.classID);
+    java::callStaticVoid(AppActivityClassName, method);
 }
 } // namespace
 

@@ -150,7 +150,7 @@ void CompletedDialog::showCompletedFace(int stars) {
     PlayScene* scene = getDelegate();
     if (!PlayScene::isDraft()) saveProgress(scene->coinCount, stars);
     coinText->setString(std::to_string(scene->coinCount));
-    timeText->setString(Definition::getTime(scene->tickCount / 100));
+    timeText->setString(Definition::getTime(scene->playSeconds()));
     gameOverFace()->setVisible(false);
     box->setVisible(true);
     lightStars(stars);

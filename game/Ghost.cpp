@@ -16,10 +16,10 @@ constexpr int skillTicks = 200;
 constexpr float skillInterval = 0.05f;
 constexpr int nonstopTintTag = 444;
 constexpr int runningAnimationTag = 445;
-const Color3B white(255, 255, 255);
-const Color3B red(255, 0, 0);
-const Color3B magenta(255, 0, 255);
-const Color3B yellow(255, 255, 0);
+const Color3B white{255, 255, 255};
+const Color3B red{255, 0, 0};
+const Color3B magenta{255, 0, 255};
+const Color3B yellow{255, 255, 0};
 
 Animate* cachedAnimation(const char* name) {
     return Animate::create(AnimationCache::instance().getAnimation(name));

@@ -1,12 +1,23 @@
 #include "game/Gift.h"
 
 #include "engine/core/ActionsComposite.h"
+#include "engine/core/ActionsInstant.h"
 #include "engine/core/ActionsInterval.h"
 #include "engine/core/Log.h"
 #include "game/FrameName.h"
 #include "game/LoopedAnimation.h"
 
+#include <algorithm>
+
 using namespace engine;
+
+namespace {
+constexpr int dimTag = 31;
+constexpr float barGap = 4;            // between the chest's top and its bar
+constexpr float barInset = 3;          // of the fill inside the bar
+constexpr uint8_t dimmedOpacity = 110; // of the bar of a chest the ghost has left
+constexpr float dimAfter = 0.12f;      // more than two passes without the ghost
+} // namespace
 
 Gift* Gift::create(float x, float y, TypeOfGift type) {
     auto* gift = new Gift(x, y, type);
@@ -55,4 +66,27 @@ void Gift::checkBoard() {
         setSpriteFrame(frameName("%s2.png", boardName));
         type = GIFT_CHECKPOINT_DONE;
     }
+}
+
+void Gift::showProgress() {
+    auto* bar = dynamic_cast<Sprite*>(getChildByName("PROGRESS"));
+    if (!bar) {
+        bar = Sprite::createWithSpriteFrameName("progressBack.png");
+        bar->setAnchorPoint({0.5f, 0});
+        bar->setPosition(getContentSize().width / 2, getContentSize().height + barGap);
+        bar->setCascadeOpacityEnabled(true);
+        Sprite* fill = Sprite::createWithSpriteFrameName("progressFill.png");
+        fill->setAnchorPoint({0, 0.5f});
+        fill->setPosition(barInset, bar->getContentSize().height / 2);
+        bar->addChild(fill, 1, 1);
+        addChild(bar, 1, "PROGRESS");
+        setCascadeOpacityEnabled(true); // the bar leaves with the chest
+    }
+    bar->getChildByTag(1)->setScaleX(std::min(1.0f, float(collectTicks) / passesToEmpty));
+    bar->setOpacity(255);
+    bar->stopActionByTag(dimTag);
+    Action* dim =
+        Sequence::create(DelayTime::create(dimAfter), FadeTo::create(0.3f, dimmedOpacity));
+    dim->setTag(dimTag);
+    bar->runAction(dim);
 }

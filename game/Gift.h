@@ -16,6 +16,12 @@ class Gift : public engine::Sprite {
     // Opens a locked chest or marks a checkpoint as reached; other kinds stay as they are.
     void checkBoard();
     TypeOfGift getType() const { return type; }
+    // An opened chest: a bar over it fills with the passes the ghost has stayed at it; it dims
+    // a moment after the passes stop.
+    void showProgress();
+
+    // An opened chest pays on this pass with the ghost at it.
+    static constexpr int passesToEmpty = 21;
 
     TypeOfGift type;
     int collectTicks = 0;  // opened chest: passes with the ghost on it

@@ -27,6 +27,7 @@
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
 #include "game/Sign.h"
+#include "game/SolidWalk.h"
 #include "game/SoundGame.h"
 
 #include <algorithm>
@@ -99,6 +100,11 @@ MenuItemSprite* playButton(const char* frame, MenuItem::Callback callback) {
 Rect boxOf(Node* node) {
     return node->getBoundingBox();
 }
+
+// Where the n-th emptied chest's icon stands in the HUD (n from 0).
+Vec2 chestPlace(int n, const Size& screen) {
+    return {330 + 40 * float(n), screen.height - 26};
+}
 } // namespace
 
 Scene* PlayScene::createScene(int level) {
@@ -169,6 +175,12 @@ void PlayScene::buildDisplay() {
         *counter.label = label;
         addChild(frame, hudZ);
     }
+    // The three chests a level asks for, as empty places that their icons fill.
+    for (int n = 0; n < 3; ++n) {
+        Sprite* place = Sprite::createWithSpriteFrameName("chestSlot.png");
+        place->setPosition(chestPlace(n, visibleSize));
+        addChild(place, hudZ, "CHEST_PLACE");
+    }
 }
 
 void PlayScene::buildButtons() {
@@ -180,6 +192,7 @@ void PlayScene::buildButtons() {
     pause->setPosition(visibleSize.width - 10, visibleSize.height - 10);
     Menu* menu = Menu::create(jump, pause);
     menu->setPosition(0, 0);
+    menu->setEnabled(false); // until play is on
     addChild(menu, hudZ, "MENU");
 
     for (float direction : {-1.0f, 1.0f}) {
@@ -326,7 +339,10 @@ void PlayScene::reloadCheckPoint() {
 
 void PlayScene::setTouchEnabled(bool on) {
     Layer::setTouchEnabled(on);
-    if (Node* menu = getChildByName("MENU")) menu->setVisible(on);
+    if (auto* menu = dynamic_cast<Menu*>(getChildByName("MENU"))) {
+        menu->setVisible(on);
+        menu->setEnabled(on);
+    }
     playOn = on;
     if (on) {
         releaseSteering();
@@ -373,7 +389,7 @@ void PlayScene::gameOver(bool died) {
 }
 
 int PlayScene::starsForAttempt() const {
-    if (tickCount / 100 < (mapWidth + mapHeight) / 15) return 3;
+    if (playSeconds() < (mapWidth + mapHeight) / 15) return 3;
     return coinCount >= coinTarget ? 2 : 1;
 }
 
@@ -572,6 +588,8 @@ bool PlayScene::onContactBegin(PhysicsContact& contact) {
             jumpCount = 0;
         }
     }
+    // A stomp gives the ghost no bounce, whatever the materials.
+    if (kindOf(a) == CONTACT_MONSTER || kindOf(b) == CONTACT_MONSTER) contact.setRestitution(0);
     if (!checkContactPhysis(a, b)) checkContactPhysis(b, a);
     return true;
 }
@@ -662,8 +680,33 @@ void PlayScene::update(float) {
     ++tickCount;
     if (moveStep == 0) return;
     ++smokeTick;
-    ghost->setPositionX(ghost->getPositionX() + float(moveStep * ghost->speedMultiplier));
+    walkGhost(float(moveStep * ghost->speedMultiplier));
     if (smokeTick % 30 == 0) puffSmoke();
+}
+
+void PlayScene::walkGhost(float step) {
+    PhysicsWorld* world = getScene() ? getScene()->getPhysicsWorld() : nullptr;
+    if (world && ghost->hasBody())
+        step = walkableStep(*world, ghost->getPhysicsBody()->getShape()->getBoundingBox(), step,
+                            [this](PhysicsShape* shape) { return stopsWalk(shape); });
+    ghost->setPositionX(ghost->getPositionX() + step);
+}
+
+// Terrain, bricks and the elevators that the ghost is not passing up through. One-way planks
+// never stop a walk, and what has a contact rule of its own (monsters, hazards, springs, guns)
+// is walked into, so that the rule applies.
+bool PlayScene::stopsWalk(PhysicsShape* shape) const {
+    Node* node = shape->getBody()->getNode();
+    switch (kindOf(shape)) {
+    case CONTACT_BRICK:
+        return true;
+    case CONTACT_BORDER:
+        return !dynamic_cast<Gun*>(node);
+    case CONTACT_CROSS: // elevators are sprites, planks bare nodes
+        return dynamic_cast<Sprite*>(node) && ghost->getPositionY() >= node->getPositionY();
+    default:
+        return false;
+    }
 }
 
 void PlayScene::puffSmoke() {
@@ -714,7 +757,9 @@ void PlayScene::collectGift(Gift* gift) {
         gift->checkBoard();
         break;
     case GIFT_CHEST_OPEN:
-        if (++gift->collectTicks <= 20) break;
+        ++gift->collectTicks;
+        gift->showProgress();
+        if (gift->collectTicks < Gift::passesToEmpty) break;
         SoundGame::playSkill();
         twinkleAt(gift);
         flyGiftAuto(gift);
@@ -754,7 +799,7 @@ void PlayScene::twinkleAt(Gift* gift) {
 
 void PlayScene::addChestIcon(int n) {
     Sprite* icon = Sprite::createWithSpriteFrameName("checkGold.png");
-    icon->setPosition(330 + 40 * float(n), visibleSize.height - 26);
+    icon->setPosition(chestPlace(n, visibleSize));
     icon->setColor(Color3B::BLACK);
     Sprite* inner = Sprite::createWithSpriteFrameName("checkGold.png");
     inner->setScale(0.9f);

@@ -48,8 +48,10 @@ class PlayScene : public engine::LayerColor {
     bool isPlayOn() const { return playOn; }
     void pauseGame(engine::Ref* sender);
     void gameOver(bool died);
-    // 3 for a time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
+    // 3 for a play time under (mapWidth + mapHeight) / 15 seconds, else 2 with coinTarget coins.
     int starsForAttempt() const;
+    // Whole seconds of play: tickCount goes up once a frame, 60 times a second.
+    int playSeconds() const { return tickCount / 60; }
     // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
     // been continued or restarted.
     bool isAttemptOver() const { return attemptOver; }
@@ -116,6 +118,8 @@ class PlayScene : public engine::LayerColor {
     void abandonLevel(const std::string& reason);
     void followGhost();
     void walk(int direction);
+    void walkGhost(float step);
+    bool stopsWalk(engine::PhysicsShape* shape) const;
     void releaseSteering();
     void steer(int direction);
     void listenToControllers();

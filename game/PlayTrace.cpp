@@ -51,7 +51,8 @@ std::string objectClass(Node* node) {
         return "\"Brick\",\"code\":" + std::to_string(brick->getType());
     if (dynamic_cast<Monster*>(node)) return "\"Monster\"";
     if (dynamic_cast<Gun*>(node)) return "\"Gun\"";
-    if (dynamic_cast<Sign*>(node)) return "\"Sign\"";
+    if (auto* sign = dynamic_cast<Sign*>(node))
+        return "\"Sign\",\"bubble\":" + std::to_string(sign->getBubble()->getOpacity());
     if (dynamic_cast<Sprite*>(node)) return "\"Sprite\"";
     return "\"Node\"";
 }

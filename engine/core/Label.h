@@ -15,6 +15,7 @@ class Label : public Node {
     enum class Alignment { Left, Center, Right };
 
     static Label* createWithBMFont(const std::string& fontFile, const std::string& text);
+    using Node::init;
     bool init(const std::string& fontFile, const std::string& text);
 
     // UTF-8 text.

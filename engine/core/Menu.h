@@ -14,6 +14,7 @@ class Menu : public Layer {
         return createWithArray(std::vector<MenuItem*>{items...});
     }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    using Node::init;
     bool init(const std::vector<MenuItem*>& items);
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }

@@ -30,6 +30,7 @@ class MenuItem : public Node {
 class MenuItemSprite : public MenuItem {
   public:
     static MenuItemSprite* create(Node* normal, Node* pressed, Callback callback = {});
+    using Node::init;
     bool init(Node* normal, Node* pressed, Callback callback);
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);

@@ -9,6 +9,7 @@ namespace engine {
 class TransitionFade : public Scene {
   public:
     static TransitionFade* create(float duration, Scene* scene, Color3B color = Color3B::BLACK);
+    using Node::init;
     bool init(float duration, Scene* scene, Color3B color);
     Scene* getInScene() const { return in_.get(); }
 

@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsShape.h"
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -13,10 +14,15 @@ class PhysicsContact {
     // In the order the world reports them.
     PhysicsShape* getShapeA() const { return a_; }
     PhysicsShape* getShapeB() const { return b_; }
+    // How much the two bodies bounce off each other as they meet, instead of the product of
+    // their materials' restitutions.
+    void setRestitution(float restitution) { restitution_ = restitution; }
+    std::optional<float> getRestitution() const { return restitution_; }
 
   private:
     PhysicsShape* a_;
     PhysicsShape* b_;
+    std::optional<float> restitution_;
 };
 
 // onContactBegin returns false to let the two bodies pass through each other until they

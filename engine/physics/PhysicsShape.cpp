@@ -39,6 +39,11 @@ PhysicsShape::~PhysicsShape() {
     cpShapeFree(shape_);
 }
 
+Rect PhysicsShape::getBoundingBox() const {
+    cpBB bb = cpShapeCacheBB(shape_);
+    return Rect(float(bb.l), float(bb.b), float(bb.r - bb.l), float(bb.t - bb.b));
+}
+
 std::unique_ptr<PhysicsShape> PhysicsShape::box(PhysicsBody* owner, cpBody* body, const Size& size,
                                                 const PhysicsMaterial& material) {
     if (!valid(material)) return nullptr;

@@ -33,6 +33,8 @@ class PhysicsShape {
     PhysicsBody* getBody() const { return owner_; }
     const PhysicsMaterial& getMaterial() const { return material_; }
     float getArea() const { return area_; }
+    // The smallest upright rectangle around the shape where its body is now, in world space.
+    Rect getBoundingBox() const;
     // Moment of inertia about the body's position for the given mass.
     float getMoment(float mass) const { return mass * momentPerMass_; }
     cpShape* handle() const { return shape_; }

@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxSweep.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 
 #include <chipmunk/chipmunk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -36,7 +38,14 @@ cpBool onContactBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer world) {
     if (!isDynamic(a) && !isDynamic(b)) return cpFalse;
     PhysicsContact contact(shapeOf(a), shapeOf(b));
     if (hasLeft(contact.getShapeA()) || hasLeft(contact.getShapeB())) return cpFalse;
-    return static_cast<PhysicsWorld*>(world)->contactBegins(contact);
+    bool collide = static_cast<PhysicsWorld*>(world)->contactBegins(contact);
+    if (auto restitution = contact.getRestitution()) cpArbiterSetRestitution(arbiter, *restitution);
+    return collide;
+}
+
+void collectStill(cpShape* shape, void* found) {
+    if (isDynamic(shape) || hasLeft(shapeOf(shape))) return;
+    static_cast<std::vector<PhysicsShape*>*>(found)->push_back(shapeOf(shape));
 }
 
 } // namespace
@@ -94,6 +103,30 @@ const std::vector<PhysicsBody*>& PhysicsWorld::movingBodies() {
     for (auto& body : bodies_.list())
         if (body->isDynamic() || body->moving_) moving_.push_back(body.get());
     return moving_;
+}
+
+const std::vector<PhysicsShape*>& PhysicsWorld::queryBox(const Rect& area) {
+    queried_.clear();
+    if (!isLocked()) bodies_.settle();
+    cpBB bb = cpBBNew(area.getMinX(), area.getMinY(), area.getMaxX(), area.getMaxY());
+    cpSpaceBBQuery(space_, bb, CP_SHAPE_FILTER_ALL, collectStill, &queried_);
+    return queried_;
+}
+
+BoxCast PhysicsWorld::castBox(const Rect& box, Vec2 step,
+                              const std::function<bool(PhysicsShape*)>& blocks) {
+    Rect moved(box.origin + step, box.size);
+    float left = std::min(box.getMinX(), moved.getMinX());
+    float bottom = std::min(box.getMinY(), moved.getMinY());
+    Rect swept(left, bottom, std::max(box.getMaxX(), moved.getMaxX()) - left,
+               std::max(box.getMaxY(), moved.getMaxY()) - bottom);
+    BoxCast cast;
+    for (PhysicsShape* shape : queryBox(swept)) {
+        if (!blocks(shape)) continue;
+        auto met = sweepBox(box, step, shape->getBoundingBox());
+        if (met && (!cast.shape || *met < cast.fraction)) cast = {*met, shape};
+    }
+    return cast;
 }
 
 bool PhysicsWorld::contactBegins(PhysicsContact& contact) {

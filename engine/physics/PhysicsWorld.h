@@ -17,8 +17,15 @@ namespace engine {
 
 class PhysicsBody;
 class PhysicsContact;
+class PhysicsShape;
 class Scene;
 class EventListenerPhysicsContact;
+
+// What a box meets on a step (PhysicsWorld::castBox).
+struct BoxCast {
+    float fraction = 1;            // of the step that the box can travel, 0 to 1
+    PhysicsShape* shape = nullptr; // the shape that stops it; nullptr when none does
+};
 
 class PhysicsWorld : public SceneSimulation {
   public:
@@ -40,6 +47,14 @@ class PhysicsWorld : public SceneSimulation {
     void setOverlayShowsContacts(bool show) { overlayShowsContacts_ = show; }
     // The bodies in the simulation, in the order they joined it.
     const std::vector<RefPtr<PhysicsBody>>& getBodies() const;
+    // The static and kinematic shapes whose bounding boxes overlap or touch `area`, in no set
+    // order; the list is the world's own and holds until its next query. Bodies that joined
+    // during the running step are not seen yet.
+    const std::vector<PhysicsShape*>& queryBox(const Rect& area);
+    // Moves the upright `box` along `step` and stops it where it first meets a static or
+    // kinematic shape that `blocks` accepts, taken as its bounding box (sweepBox says how a
+    // shape that the box overlaps at the start counts).
+    BoxCast castBox(const Rect& box, Vec2 step, const std::function<bool(PhysicsShape*)>& blocks);
     // Asks the live contact listeners about a contact that begins; false when any of them
     // rejects it.
     bool contactBegins(PhysicsContact& contact);
@@ -64,6 +79,7 @@ class PhysicsWorld : public SceneSimulation {
     mutable SpaceBodies bodies_;
     std::vector<std::function<void()>> pending_;
     std::vector<PhysicsBody*> moving_;
+    std::vector<PhysicsShape*> queried_;
     std::vector<RefPtr<EventListenerPhysicsContact>> contactListeners_;
     bool overlayShowsContacts_ = false;
     bool movingChanged_ = false; // a body joined, left or changed its type

@@ -36,3 +36,15 @@ TEST(PlayTrace, NoObjectsUnlessAskedAndNoPlayLinesOutsideALevel) {
     ASSERT_EQ(menu.run(3), 0);
     EXPECT_TRUE(menu.values("play").empty());
 }
+
+TEST(PlayTrace, SignsShowWhetherTheirBubbleIsShowing) {
+    GameRun game;
+    game.addEvent("96 touch-begin 1 300 240"); // walks right to the sign at x 400
+    ASSERT_EQ(game.run(200, {"--level", "6", "--res", fixtures, "--trace-objects"}), 0);
+    auto lines = game.values("play");
+    ASSERT_FALSE(lines.empty());
+    const std::string sign = R"({"tag":1003,"class":"Sign","bubble":)";
+    EXPECT_NE(lines.front().find(sign + R"(0,"x":400,"y":0,"visible":true})"), std::string::npos)
+        << lines.front();
+    EXPECT_NE(lines.back().find(sign + "255,"), std::string::npos) << lines.back();
+}

@@ -78,7 +78,8 @@ class PlayFit : public PlayFixture, public ::testing::WithParamInterface<Screen>
 TEST_P(PlayFit, DisplayPiecesStayOnScreenAndApart) {
     fillTheDisplay();
     auto pieces = displayPieces();
-    ASSERT_EQ(pieces.size(), 10u); // 3 counters, 2 arrows, 2 buttons, 2 icons, the toast
+    // 3 counters, 2 arrows, 2 buttons, 3 chest places, 2 icons, the toast
+    ASSERT_EQ(pieces.size(), 13u);
     for (size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_TRUE(contains(screen(), pieces[i].second))
             << pieces[i].first << " " << describe(pieces[i].second);
@@ -87,6 +88,11 @@ TEST_P(PlayFit, DisplayPiecesStayOnScreenAndApart) {
             // The arrows are only pictures beside each other; the rest must not touch.
             if (pieces[i].first == "counter or arrow" && pieces[j].first == "counter or arrow" &&
                 pieces[i].second.getMinY() < 200 && pieces[j].second.getMinY() < 200)
+                continue;
+            // An emptied chest's icon covers its place.
+            auto names = std::minmax(pieces[i].first, pieces[j].first);
+            if (names == std::minmax(std::string("CHEST_GOLD"), std::string("CHEST_PLACE")) &&
+                pieces[i].second.getMidX() == pieces[j].second.getMidX())
                 continue;
             EXPECT_TRUE(apart) << pieces[i].first << " " << describe(pieces[i].second) << " and "
                                << pieces[j].first << " " << describe(pieces[j].second);

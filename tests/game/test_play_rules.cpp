@@ -225,6 +225,53 @@ TEST_F(Rules, LockedChestWaitsForAKeyAndAnOpenedOnePaysOnItsTwentyFirstPass) {
     EXPECT_EQ(icons[0]->getPosition(), Vec2(330, play().visibleSize.height - 26));
 }
 
+TEST_F(Rules, AnOpenedChestShowsItsProgressWhileTheGhostStaysAndDimsWhenItLeaves) {
+    Gift* chest = taggedAs<Gift>(chestA);
+    holdStill({620, standing});
+    play().keyCount = 1;
+    pass(); // opens it
+    EXPECT_EQ(chest->getChildByName("PROGRESS"), nullptr);
+    pass(7);
+    Node* bar = chest->getChildByName("PROGRESS");
+    ASSERT_NE(bar, nullptr);
+    Node* fill = bar->getChildByTag(1);
+    EXPECT_FLOAT_EQ(fill->getScaleX(), 7.0f / 21);
+    EXPECT_EQ(bar->getOpacity(), 255);
+    EXPECT_GT(bar->getBoundingBox().getMinY(), chest->getContentSize().height) << "over the chest";
+
+    hero().setPositionX(500);
+    runFrames(60);
+    EXPECT_LT(bar->getOpacity(), 255) << "dimmed once the ghost has gone";
+    EXPECT_GT(bar->getOpacity(), 0) << "but still showing what is left";
+    hero().setPositionX(620);
+    pass();
+    EXPECT_EQ(bar->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(fill->getScaleX(), 8.0f / 21);
+    pass(13);
+    EXPECT_FLOAT_EQ(fill->getScaleX(), 1) << "full as it pays";
+    EXPECT_EQ(play().chestCount, 1);
+}
+
+TEST_F(Rules, TheHudShowsThreeEmptyChestPlacesThatTheIconsFill) {
+    auto places = childrenNamed(&play(), "CHEST_PLACE");
+    ASSERT_EQ(places.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(places[size_t(i)]->getPosition(),
+                  Vec2(330 + 40 * float(i), play().visibleSize.height - 26));
+    holdStill(tagged(chestA)->getPosition() + Vec2(20, 80));
+    play().keyCount = 1;
+    pass(22);
+    Node* icon = childrenNamed(&play(), "CHEST_GOLD").at(0);
+    EXPECT_EQ(icon->getPosition(), places[0]->getPosition());
+    const auto& drawn = play().getChildren();
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), icon) - drawn.begin(),
+              std::find(drawn.begin(), drawn.end(), places[0]) - drawn.begin())
+        << "the icon is drawn over its place";
+    EXPECT_EQ(icon->getLocalZOrder(), places[0]->getLocalZOrder());
+    play().reloadGame(3);
+    EXPECT_EQ(childrenNamed(&play(), "CHEST_PLACE").size(), 3u) << "the places stay";
+}
+
 TEST_F(Rules, ChestIconsLineUpAndARestartRemovesEveryOne) {
     for (int chest : {chestA, chestB, fourthChest}) {
         holdStill(tagged(chest)->getPosition() + Vec2(20, 80));
@@ -323,6 +370,25 @@ TEST_F(Rules, StompingNeedsTheFeetAboveTheMonstersMiddle) {
     touch(slime);
     EXPECT_FALSE(hero().isDying());
     EXPECT_FALSE(monster->getPhysicsBody()->getWorld());
+}
+
+TEST_F(Rules, StompGivesNoBounce) {
+    for (int tag : {int(slime), int(snail)}) { // the slime dies, the snail leaves its shell
+        auto* monster = taggedAs<Monster>(tag);
+        SCOPED_TRACE(monster->monsterName);
+        Rect box = monster->getBoundingBox();
+        hero().reload(box.getMidX(), box.getMaxY() + 35 + 40);
+        int before = monster->type;
+        float highest = -1000; // the ghost's vertical speed from the stomp on
+        for (int frame = 0; frame < 40; ++frame) {
+            runFrames(1);
+            if (monster->type != before || !monster->getPhysicsBody()->getWorld())
+                highest = std::max(highest, body().getVelocity().y);
+        }
+        EXPECT_FALSE(hero().isDying());
+        EXPECT_GT(highest, -1000) << "not stomped";
+        EXPECT_LE(highest, 0);
+    }
 }
 
 TEST_F(Rules, SpikedMonsterKillsFromAboveAndASnailNeedsTwoStomps) {

@@ -3,6 +3,7 @@
 // ghost starts at (116, 156).
 #include "PlayFixture.h"
 
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Label.h"
 #include "engine/physics/PhysicsContact.h"
 #include "support/LogCapture.h"
@@ -40,6 +41,25 @@ TEST_F(PlayStart, LoadingOverlayKeepsPlayOffForOneAndAHalfSeconds) {
     EXPECT_TRUE(play().isPlayOn());
     EXPECT_EQ(play().getChildByName("LOADING"), nullptr);
     EXPECT_EQ(play().touchId, 9999);
+}
+
+TEST_F(PlayStart, JumpButtonAnswersOnlyWhilePlayIsOn) {
+    Node* jumpButton = play().getChildByName("MENU")->getChildren().at(0);
+    auto tap = [jumpButton] {
+        Size size = jumpButton->getContentSize();
+        Vec2 view = Director::instance().convertToUI(
+            jumpButton->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+        EventDispatcher::instance().touchBegan(7, view);
+        EventDispatcher::instance().touchEnded(7, view);
+    };
+    runFrames(30);
+    tap();
+    EXPECT_EQ(play().jumpCount, 0);
+    EXPECT_NEAR(body().getVelocity().y, 0, 1);
+    startPlay();
+    tap();
+    EXPECT_EQ(play().jumpCount, 1); // the button's alone: the touch does not jump again
+    EXPECT_FLOAT_EQ(body().getVelocity().y, 300);
 }
 
 TEST_F(PlayStart, RestartResetsCountersAndTagsAndLeavesNothingBehind) {
@@ -106,7 +126,7 @@ TEST_F(PlayStart, CheckpointKeepsCoinsKeysAndTime) {
 TEST_F(PlayStart, StarsComeFromTimeFirstThenCoins) {
     struct Case {
         int ticks, coins, stars;
-    } cases[] = {{25599, 0, 3}, {25600, 70, 2}, {25600, 69, 1}};
+    } cases[] = {{15359, 0, 3}, {15360, 70, 2}, {15360, 69, 1}}; // 256 s of 60 frames
     PlayScene& p = play();
     p.mapWidth = 3200;
     p.mapHeight = 640;

@@ -44,7 +44,7 @@ def main(game, level):
     if state["chestCount"] < 3:
         return f"map{level}: completed with {state['chestCount']} chests"
     print(f"map{level}: completed at frame {finished} (recorded {expected}), "
-          f"time {state['tickCount'] // 100} s, coins {state['coinCount']}")
+          f"time {state['tickCount'] // 60} s, coins {state['coinCount']}")
     return None
 
 

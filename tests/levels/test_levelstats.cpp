@@ -1,12 +1,9 @@
 // The level figures on small maps built for each definition, and the limits they are held to.
+#include "SmallMaps.h"
 #include "tools/levels/LevelFiles.h"
 #include "tools/levels/LevelStats.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -53,21 +50,12 @@ struct Layout {
 };
 
 levels::LevelFigures measure(const Layout& l) {
-    auto group = [](const char* name, const std::vector<std::string>& objects) {
-        std::string out = "<objectgroup name=\"" + std::string(name) + "\">";
-        for (const std::string& o : objects)
-            out += o;
-        return out + "</objectgroup>";
-    };
-    std::string xml = "<map version=\"1.8\" orientation=\"orthogonal\" width=\"" +
-                      std::to_string(l.columns) + "\" height=\"" + std::to_string(kRows) +
-                      "\" tilewidth=\"32\" tileheight=\"32\">" + group("collision", l.collision) +
-                      group("item", l.items) + group("obstacles", l.monsters) + "</map>";
-    engine::TMXMapInfo info;
-    std::string error;
-    auto noFiles = [](const std::string&) { return std::optional<std::string>(); };
-    EXPECT_TRUE(engine::parseTMX(xml, "stats.tmx", noFiles, info, error)) << error;
-    return levels::measureLevel(info, frames());
+    using smallmaps::group;
+    return levels::measureLevel(smallmaps::parsed(l.columns, kRows,
+                                                  group("collision", l.collision) +
+                                                      group("item", l.items) +
+                                                      group("obstacles", l.monsters)),
+                                frames());
 }
 
 struct Case {

@@ -184,6 +184,8 @@ def play(r, with_loading=False, toast=True):
         fr = Node(f[frame], (x, H - 10), (0, 1))
         fr.children.append(Node(r.label("fontScore", label), (lx, 40), (0, 0.5)))
         nodes.append(fr)
+    for n in range(3):  # the chest places, two of them filled by emptied chests' icons
+        nodes.append(Node(f["chestSlot.png"], (330 + 40 * n, H - 26)))
     for n in range(2):
         icon = Node(f["checkGold.png"], (330 + 40 * n, H - 26), scale=0.5)
         nodes.append(icon)

@@ -12,6 +12,12 @@ bool overlaps(const Rect& a, const Rect& b) {
            b.getMinY() < a.getMaxY();
 }
 
+const std::vector<ValueMap>& objectsOf(const engine::TMXMapInfo& map, const char* group) {
+    static const std::vector<ValueMap> none;
+    const auto* g = map.objectGroup(group);
+    return g ? g->objects : none;
+}
+
 Rect objectRect(const ValueMap& o) {
     return {engine::valueAt(o, "x").asFloat(), engine::valueAt(o, "y").asFloat(),
             engine::valueAt(o, "width").asFloat(), engine::valueAt(o, "height").asFloat()};

@@ -71,6 +71,9 @@ std::optional<engine::Rect> standingPicture(const engine::ValueMap& object,
 // The frame an "item" object shows, by its code ("" for the start and for unknown codes).
 std::string itemFrame(const engine::ValueMap& item);
 
+// The objects of a group; none when the map lacks it.
+const std::vector<engine::ValueMap>& objectsOf(const engine::TMXMapInfo& map, const char* group);
+
 // The object's rectangle as the reader gives it (x, y, width, height).
 engine::Rect objectRect(const engine::ValueMap& object);
 

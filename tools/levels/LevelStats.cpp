@@ -12,12 +12,6 @@ namespace {
 
 constexpr float kGunReach = 150, kSpinnerReach = 40, kSpinnerRadius = 35;
 
-const std::vector<ValueMap>& objectsOf(const engine::TMXMapInfo& map, const char* group) {
-    static const std::vector<ValueMap> none;
-    const auto* g = map.objectGroup(group);
-    return g ? g->objects : none;
-}
-
 float number(const ValueMap& o, const char* key) {
     return engine::valueAt(o, key).asFloat();
 }
