@@ -14,10 +14,9 @@ struct BoundAction {
     const char* key;
     Action action;
 };
-constexpr BoundAction boundActions[] = {{"keys.left", Action::Left},
-                                        {"keys.right", Action::Right},
-                                        {"keys.jump", Action::Jump},
-                                        {"keys.pause", Action::Pause}};
+constexpr BoundAction boundActions[] = {
+    {"keys.left", Action::Left},   {"keys.right", Action::Right},   {"keys.jump", Action::Jump},
+    {"keys.pause", Action::Pause}, {"keys.select", Action::Select}, {"keys.back", Action::Back}};
 
 std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -45,31 +44,34 @@ void bindKeys(const SettingsFile& file, const BoundAction& bound,
                                "\" (names as SDL gives them: Left, Space, A, 1, Left Shift)");
             return;
         }
-        keys.push_back({*code, name});
+        keys.push_back({*code, engine::keyName(*code)}); // as SDL spells it
     }
     KeyBindings::bind(bound.action, std::move(keys));
 }
 
-void readNumber(const SettingsFile& file, const char* key, int low, int high, int& value,
+// False, leaving `value`, when the file does not give it or gives no fitting number.
+bool readNumber(const SettingsFile& file, const char* key, int low, int high, int& value,
                 std::vector<std::string>& problems) {
     auto entry = file.get(key);
-    if (!entry) return;
+    if (!entry) return false;
     int number = 0;
     const std::string& text = entry->value;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (ec != std::errc() || end != text.data() + text.size() || number < low || number > high) {
         problems.push_back(where(file, key, entry->line) + "expected a whole number from " +
                            std::to_string(low) + " to " + std::to_string(high));
-        return;
+        return false;
     }
     value = number;
+    return true;
 }
 } // namespace
 
 const std::vector<std::string>& DesktopSettings::knownKeys() {
     static const std::vector<std::string> keys = {
-        "keys.left",     "keys.right", "keys.jump", "keys.pause",       "window.width",
-        "window.height", "window.x",   "window.y",  "window.fullscreen"};
+        "keys.left",         "keys.right",   "keys.jump",     "keys.pause", "keys.select",
+        "keys.back",         "window.width", "window.height", "window.x",   "window.y",
+        "window.fullscreen", "audio.music",  "audio.effects"};
     return keys;
 }
 
@@ -84,10 +86,11 @@ void DesktopSettings::apply(const SettingsFile& file, RunOptions& options,
         if (width && height) options.width = width, options.height = height;
     }
     int x = 0, y = 0;
-    bool placed = file.get("window.x") && file.get("window.y");
-    readNumber(file, "window.x", -32768, 32767, x, problems);
-    readNumber(file, "window.y", -32768, 32767, y, problems);
-    if (placed) options.windowX = x, options.windowY = y;
+    bool readX = readNumber(file, "window.x", -32768, 32767, x, problems);
+    bool readY = readNumber(file, "window.y", -32768, 32767, y, problems);
+    if (readX && readY) options.windowX = x, options.windowY = y;
+    readNumber(file, "audio.music", 0, 100, options.musicVolume, problems);
+    readNumber(file, "audio.effects", 0, 100, options.effectsVolume, problems);
     if (auto full = file.get("window.fullscreen")) {
         if (full->value == "true" || full->value == "false")
             options.fullscreen = options.fullscreen || full->value == "true";

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         break;
     }
     line.options.resourceDirs.push_back(shippedResources());
+    line.options.windowIcon = "res/icon.png";
     // Window runs keep the player's settings; headless runs only those they are given.
     if (line.options.settingsFile.empty() && !line.options.headless)
         line.options.settingsFile =

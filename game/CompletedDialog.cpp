@@ -6,7 +6,9 @@
 #include "engine/core/TransitionFade.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/GameMusic.h"
 #include "game/MainScene.h"
+#include "game/MenuKeys.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
@@ -46,9 +48,12 @@ CompletedDialog::CompletedDialog(PlayScene* delegate) {
 bool CompletedDialog::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 50))) return false;
     setVisible(false);
+    focus = MenuFocus::create();
     Size visible = visibleSize();
     buildCompletedFace(visible);
     buildGameOverFace(visible);
+    MenuKeys::listen(focus, [] {}); // the faces have no way back but their buttons
+    addChild(focus);
     return true;
 }
 
@@ -74,14 +79,16 @@ void CompletedDialog::buildCompletedFace(const Size& visible) {
         box->addChild(star);
     }
 
+    nextButton = menuButton(
+        "btnNext1.png", "btnNext2.png", [this](Ref* s) { nextLevel(s); }, fw / 2 + 70, 70);
     Menu* buttons = Menu::create(
         menuButton(
             "btnHome1.png", "btnHome2.png", [this](Ref* s) { backScene(s); }, fw / 2 - 70, 70),
         menuButton(
             "btnIcResume2.png", "btnIcResume.png", [this](Ref* s) { resume(s); }, fw / 2, 70),
-        menuButton(
-            "btnNext1.png", "btnNext2.png", [this](Ref* s) { nextLevel(s); }, fw / 2 + 70, 70));
+        nextButton);
     buttons->setPosition(0, 0);
+    focus->addMenu(buttons);
 
     timeText = Label::createWithBMFont(textFont, "00:23:45");
     timeText->setScale(0.8f);
@@ -109,13 +116,15 @@ void CompletedDialog::buildGameOverFace(const Size& visible) {
     lives->setPosition(w / 2, h / 2 - 10);
     face->addChild(lives, 0, "TEXT_LIFE");
 
-    Menu* buttons = Menu::create(menuButton(
-                                     "btnIcResume2.png", "btnIcResume.png",
-                                     [this](Ref* s) { resume(s); }, w / 2 + 40, h / 2 - 100),
-                                 menuButton(
-                                     "btnHome1.png", "btnHome2.png",
-                                     [this](Ref* s) { backScene(s); }, w / 2 - 40, h / 2 - 100));
+    againButton = menuButton(
+        "btnIcResume2.png", "btnIcResume.png", [this](Ref* s) { resume(s); }, w / 2 + 40,
+        h / 2 - 100);
+    Menu* buttons =
+        Menu::create(againButton, menuButton(
+                                      "btnHome1.png", "btnHome2.png",
+                                      [this](Ref* s) { backScene(s); }, w / 2 - 40, h / 2 - 100));
     buttons->setPosition(0, 0);
+    focus->addMenu(buttons);
     face->addChild(buttons);
     addChild(face);
 }
@@ -130,6 +139,7 @@ void CompletedDialog::show(bool gameOver, int next, int stars, bool /*flag*/) {
     isGameOver = gameOver;
     nextLevelNumber = next;
     getDelegate()->setTouchEnabled(false);
+    GameMusic::lower(true); // the face's effect sounds over the music
     if (isGameOver)
         showGameOverFace();
     else
@@ -143,6 +153,8 @@ void CompletedDialog::showGameOverFace() {
     int lives = getDelegate()->lifeCount;
     auto* text = static_cast<Label*>(face->getChildByName("TEXT_LIFE"));
     text->setString(lives > 0 ? "Your life is " + std::to_string(lives - 1) : "PLAY AGAIN");
+    showContinueOrPlayAgain(lives > 0);
+    focus->focus(againButton);
     slideIn(face, Vec2(0, 0), "DONE SHOW GAMEOVER");
 }
 
@@ -154,16 +166,13 @@ void CompletedDialog::showCompletedFace(int stars) {
     gameOverFace()->setVisible(false);
     box->setVisible(true);
     lightStars(stars);
+    focus->focus(nextButton);
     Size visible = visibleSize();
     slideIn(box, Vec2(visible.width / 2, visible.height / 2), "DONE SHOW COMPLETED");
 }
 
 void CompletedDialog::saveProgress(int coins, int stars) const {
-    if (Definition::getCurrLevel() < nextLevelNumber) Definition::setCurrLevel(nextLevelNumber);
-    Definition::setAddCoin(coins);
-    int playedLevel = nextLevelNumber - 1;
-    if (stars >= 1 && Definition::getStar(playedLevel) < stars)
-        Definition::setStar(playedLevel, stars);
+    Definition::saveCompletion(nextLevelNumber - 1, coins, stars);
 }
 
 void CompletedDialog::lightStars(int stars) {
@@ -172,6 +181,13 @@ void CompletedDialog::lightStars(int stars) {
         star->setSpriteFrame(i < stars ? "icstar1.png" : "icstar2.png");
         star->setVisible(true);
     }
+}
+
+void CompletedDialog::showContinueOrPlayAgain(bool continues) {
+    againButton->setNormalImage(
+        Sprite::createWithSpriteFrameName(continues ? "btnContinue1.png" : "btnIcResume2.png"));
+    againButton->setSelectedImage(
+        Sprite::createWithSpriteFrameName(continues ? "btnContinue2.png" : "btnIcResume.png"));
 }
 
 void CompletedDialog::slideIn(Node* face, const Vec2& restingPlace, const char* doneLine) {
@@ -194,6 +210,7 @@ void CompletedDialog::hide() {
 }
 
 void CompletedDialog::closeGameOver() {
+    GameMusic::lower(false);
     PlayScene* scene = getDelegate();
     if (scene->lifeCount == 0) {
         scene->reloadGame(nextLevelNumber - 1);
@@ -205,6 +222,7 @@ void CompletedDialog::closeGameOver() {
 }
 
 void CompletedDialog::closeCompleted() {
+    GameMusic::lower(false);
     getDelegate()->reloadGame(replayLevel ? nextLevelNumber - 1 : nextLevelNumber);
     setVisible(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
+#include "engine/core/MenuFocus.h"
 #include "engine/core/Sprite.h"
 
 class PlayScene;
@@ -35,6 +36,8 @@ class CompletedDialog : public engine::LayerColor {
     void saveProgress(int coins, int stars) const;
     void showGameOverFace();
     void lightStars(int stars);
+    // While lives remain the play button continues, and shows it.
+    void showContinueOrPlayAgain(bool continues);
     void slideIn(engine::Node* face, const engine::Vec2& restingPlace, const char* doneLine);
     void closeGameOver();
     void closeCompleted();
@@ -51,4 +54,8 @@ class CompletedDialog : public engine::LayerColor {
     engine::Label* coinText = nullptr;
     engine::Sprite* box = nullptr;
     engine::RefVector<engine::Sprite> starSprites;
+    // The focus starts on "next" and on "continue" / "play again".
+    engine::MenuFocus* focus = nullptr;
+    engine::MenuItem* nextButton = nullptr;
+    engine::MenuItemSprite* againButton = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "engine/core/Layer.h"
 #include "game/KeyBindings.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 namespace {
@@ -22,6 +24,8 @@ bool FirstHelp::init() {
             ", or hold the left half",
         "JUMP: " + KeyBindings::names(Action::Jump) + ", or tap the right half",
         "Jump again in the air!   PAUSE: " + KeyBindings::names(Action::Pause),
+        "MENUS: arrows, " + KeyBindings::names(Action::Select) + " to press, " +
+            KeyBindings::names(Action::Back) + " back",
     };
     float height = lineHeight * float(std::size(lines)) + 16;
     addChild(LayerColor::create(Color4B(20, 30, 60, 150), width, height));
@@ -30,7 +34,9 @@ bool FirstHelp::init() {
     float y = height - 8 - lineHeight / 2;
     for (const std::string& line : lines) {
         Label* label = Label::createWithBMFont("res/fonts/fontScore.fnt", line);
-        label->setScale(textScale);
+        // Long bindings shrink their line to fit.
+        float fit = (width - 16) / std::max(label->getContentSize().width, 1.0f);
+        label->setScale(std::min(textScale, fit));
         label->setPosition(width / 2, y);
         addChild(label);
         y -= lineHeight;

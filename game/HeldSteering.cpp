@@ -1,8 +1,11 @@
 #include "game/HeldSteering.h"
 
+#include "engine/core/EventDispatcher.h"
+
 namespace {
-constexpr float stickPush = 0.5f, stickRest = 0.3f;
-}
+constexpr float stickPush = engine::EventDispatcher::stickPush;
+constexpr float stickRest = engine::EventDispatcher::stickRest;
+} // namespace
 
 void HeldSteering::hold(int direction, unsigned source, bool held) {
     unsigned& sources = direction < 0 ? left : right;

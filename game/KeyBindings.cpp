@@ -6,7 +6,7 @@ using engine::KeyCode;
 
 namespace {
 using Action = KeyBindings::Action;
-constexpr size_t actionCount = 4;
+constexpr size_t actionCount = 6;
 
 std::array<std::vector<KeyBindings::Key>, actionCount>& table() {
     static std::array<std::vector<KeyBindings::Key>, actionCount> keys = {{
@@ -14,6 +14,8 @@ std::array<std::vector<KeyBindings::Key>, actionCount>& table() {
         {{KeyCode::RIGHT_ARROW, "Right"}, {KeyCode::KEY_D, "D"}},
         {{KeyCode::SPACE, "Space"}, {KeyCode::UP_ARROW, "Up"}, {KeyCode::KEY_W, "W"}},
         {{KeyCode::ESCAPE, "Escape"}, {KeyCode::KEY_P, "P"}},
+        {{KeyCode::ENTER, "Return"}, {KeyCode::SPACE, "Space"}},
+        {{KeyCode::ESCAPE, "Escape"}, {KeyCode::BACKSPACE, "Backspace"}},
     }};
     return keys;
 }
@@ -32,6 +34,12 @@ std::optional<std::pair<Action, size_t>> KeyBindings::find(KeyCode code) {
         for (size_t place = 0; place < table()[action].size(); ++place)
             if (table()[action][place].code == code) return std::pair(Action(action), place);
     return std::nullopt;
+}
+
+bool KeyBindings::isBound(Action action, KeyCode code) {
+    for (const Key& key : keys(action))
+        if (key.code == code) return true;
+    return false;
 }
 
 std::string KeyBindings::names(Action action) {

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-// What the keys do in play, and which keys do it: by default the arrows or A and D walk,
-// Space, Up or W jump and Escape or P pause; the desktop's settings may bind others.
+// What the keys do, and which keys do it: by default the arrows or A and D walk, Space, Up or
+// W jump and Escape or P pause; on the menus Return or Space press the focused button and
+// Escape or Backspace go back. The desktop's settings may bind others.
 class KeyBindings {
   public:
-    enum class Action { Left, Right, Jump, Pause };
+    enum class Action { Left, Right, Jump, Pause, Select, Back };
     struct Key {
         engine::KeyCode code;
         std::string name; // as the player sees it: "Left", "A", "Space"
@@ -18,8 +19,10 @@ class KeyBindings {
     KeyBindings() = delete;
     static void bind(Action action, std::vector<Key> keys);
     static const std::vector<Key>& keys(Action action);
-    // The action of a key and the key's place among that action's keys.
+    // The action of a key and the key's place among that action's keys, the play actions
+    // (Left, Right, Jump, Pause) first.
     static std::optional<std::pair<Action, size_t>> find(engine::KeyCode code);
+    static bool isBound(Action action, engine::KeyCode code);
     // "Left / A".
     static std::string names(Action action);
 };

@@ -6,6 +6,8 @@
 #include "engine/core/Sprite.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/GameMusic.h"
+#include "game/MenuKeys.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
@@ -18,8 +20,14 @@ using namespace engine;
 namespace {
 constexpr int levelCount = 30;
 constexpr int levelsPerPage = 8;
+constexpr int slotsPerRow = 4;
 constexpr float sideMargin = 20; // both groups keep this distance from the screen's sides
 constexpr float groupGap = 8;    // the least room between the left column and the panel
+
+// The unlocked level the focus starts on: after the last level, the last.
+int startLevel(int unlocked) {
+    return std::clamp(unlocked, 1, levelCount);
+}
 
 struct Slot {
     float x, y;
@@ -90,6 +98,7 @@ Scene* MainScene::createScene(const std::string& notice) {
 
 bool MainScene::init() {
     if (!LayerColor::initWithColor(Color4B(90, 216, 223, 255))) return false;
+    GameMusic::playMenu();
     Size visible = Director::instance().getVisibleSize();
     float w = visible.width, h = visible.height;
 
@@ -108,7 +117,7 @@ bool MainScene::init() {
     addChild(title, 20);
 
     unlockedLevel = Definition::getCurrLevel();
-    page = 0;
+    page = (startLevel(unlockedLevel) - 1) / levelsPerPage;
     lastPage = 3;
     levelMenu = Menu::create();
     levelMenu->setPosition(0, 0);
@@ -118,8 +127,52 @@ bool MainScene::init() {
     fitSideBySide(w, h, {ghostPicture, title, soundAndSocial}, panel);
     setKeyboardEnabled(true);
     createLevels();
+    buildFocus(static_cast<Menu*>(panel->getChildByName("BUTTONS")), soundAndSocial);
     showNotice(Definition::saveNotice());
     return true;
+}
+
+void MainScene::buildFocus(Menu* panelButtons, Menu* soundAndSocial) {
+    focus = MenuFocus::create();
+    focus->addMenu(levelMenu);
+    focus->addMenu(panelButtons);
+    focus->addMenu(soundAndSocial);
+    focus->onMove = [this](MenuFocus::Direction direction) { return turnPageAtEdge(direction); };
+    MenuKeys::listen(focus, [this] { goBack(); });
+    addChild(focus);
+    focusSlot((startLevel(unlockedLevel) - 1) % levelsPerPage);
+}
+
+int MainScene::focusedSlot() const {
+    const auto& buttons = levelMenu->getChildren();
+    auto at = std::find(buttons.begin(), buttons.end(), focus->getFocusedItem());
+    return at == buttons.end() ? -1 : int(at - buttons.begin());
+}
+
+void MainScene::focusSlot(int slot) {
+    const auto& buttons = levelMenu->getChildren();
+    if (buttons.empty()) return;
+    focus->focus(static_cast<MenuItem*>(buttons[size_t(std::min(slot, int(buttons.size()) - 1))]));
+}
+
+bool MainScene::turnPageAtEdge(MenuFocus::Direction direction) {
+    bool left = direction == MenuFocus::Direction::Left;
+    if (!left && direction != MenuFocus::Direction::Right) return false;
+    int slot = focusedSlot(), count = int(levelMenu->getChildrenCount());
+    if (slot < 0) return false;
+    int rowStart = slot - slot % slotsPerRow;
+    bool atEdge = left ? slot == rowStart : slot + 1 == count || slot + 1 == rowStart + slotsPerRow;
+    if (!atEdge) return false;
+    left ? previousLevel(this) : nextLevel(this);
+    // On into the same row of the new page: its far end going left, its start going right.
+    int rowCount = std::min(slotsPerRow, int(levelMenu->getChildrenCount()) - rowStart);
+    focusSlot(left ? rowStart + std::max(rowCount, 1) - 1 : rowStart);
+    return true;
+}
+
+void MainScene::goBack() {
+    Director::instance().end();
+    log("LEVELSCENE BACK TO MAIN MENU");
 }
 
 // A line or two along the bottom of the screen, over any notice shown before.
@@ -139,6 +192,7 @@ Node* MainScene::buildPanel(float w, float h) {
     auto* previous = MenuItemSprite::create(mirrored("right1.png"), mirrored("right2.png"),
                                             [this](Ref* s) { previousLevel(s); });
     previous->setPosition(20, 210);
+    addFocusGlow(previous, true);
     Menu* buttons = Menu::create(
         menuButton(
             "btnHome1.png", "btnHome2.png", [this](Ref* s) { callExit(s); }, 245.5f, 60),
@@ -155,7 +209,7 @@ Node* MainScene::buildPanel(float w, float h) {
     panel->setAnchorPoint({1, 0.5f});
     panel->setPosition(w - 20, h / 2);
     panel->addChild(levelMenu);
-    panel->addChild(buttons);
+    panel->addChild(buttons, 0, "BUTTONS");
 
     float x = 235.5f - float(lastPage / 2) * 20;
     for (int i = 0; i <= lastPage; ++i, x += 20) {
@@ -215,7 +269,9 @@ void MainScene::showPage(int newPage) {
     static_cast<Sprite*>(panel->getChildByTag(page))->setSpriteFrame("sliceOff.png");
     page = newPage;
     static_cast<Sprite*>(panel->getChildByTag(page))->setSpriteFrame("sliceOn.png");
+    int slot = focusedSlot(); // a focused level button keeps its slot on the new page
     createLevels();
+    if (slot >= 0) focusSlot(slot);
 }
 
 void MainScene::nextLevel(Ref*) {
@@ -245,6 +301,7 @@ void MainScene::callSound(Ref* sender) {
         Sprite::createWithSpriteFrameName(wasOn ? "btnSoundOff2.png" : "btnSoundOn2.png"));
     Definition::setSound(!wasOn);
     SoundGame::isSound = !wasOn;
+    GameMusic::followSwitch();
     log(wasOn ? "BUTTON SOUND OFF" : "BUTTON SOUND ON");
     SoundGame::playClick();
 }
@@ -273,8 +330,7 @@ void MainScene::callExit(Ref*) {
     Director::instance().end();
 }
 
+// The device's back key, which arrives as a release; Escape's press has ended the run already.
 void MainScene::onKeyReleased(KeyCode key) {
-    if (key != KeyCode::BACK) return;
-    Director::instance().end();
-    log("LEVELSCENE BACK TO MAIN MENU");
+    if (key == KeyCode::BACK && !Director::instance().isEnded()) goBack();
 }

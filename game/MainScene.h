@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Layer.h"
 #include "engine/core/Menu.h"
+#include "engine/core/MenuFocus.h"
 #include "engine/core/Scene.h"
 
 // The title screen with paged level selection, the sound switch and the link buttons.
@@ -32,8 +33,17 @@ class MainScene : public engine::LayerColor {
     engine::MenuItem* levelButton(int number, float x, float y);
     void showPage(int newPage);
     void showNotice(const std::string& notice);
+    // The focus starts on the highest unlocked level, its page shown.
+    void buildFocus(engine::Menu* panelButtons, engine::Menu* soundAndSocial);
+    // Left and Right at the edge of the level grid turn the page, as the arrows do.
+    bool turnPageAtEdge(engine::MenuFocus::Direction direction);
+    void focusSlot(int slot);
+    // The place of the focused level button on its page, or -1.
+    int focusedSlot() const;
+    void goBack();
 
     engine::Menu* levelMenu = nullptr;
+    engine::MenuFocus* focus = nullptr;
     int unlockedLevel = 1;
     int page = 0;
     int lastPage = 3;

@@ -1,10 +1,14 @@
 #include "game/PauseDialog.h"
 
+#include "engine/core/ActionsInstant.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/TransitionFade.h"
+#include "game/GameMusic.h"
+#include "game/KeyBindings.h"
 #include "game/MainScene.h"
+#include "game/MenuKeys.h"
 #include "game/PlayScene.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
@@ -44,12 +48,13 @@ bool PauseDialog::init() {
 
     float x = panel->getContentSize().width / 2;
     float top = panel->getContentSize().height - 100;
+    resumeButton = menuButton(
+        "btnResume1.png", "btnResume2.png", [this](Ref* s) { callResume(s); }, x,
+        top - buttonSpacing);
     Menu* buttons = Menu::create(
         menuButton(
             "btnRestart1.png", "btnRestart2.png", [this](Ref* s) { callRestart(s); }, x, top),
-        menuButton(
-            "btnResume1.png", "btnResume2.png", [this](Ref* s) { callResume(s); }, x,
-            top - buttonSpacing),
+        resumeButton,
         menuButton(
             "btnMain1.png", "btnMain2.png", [this](Ref* s) { callBackScene(s); }, x,
             top - 2 * buttonSpacing),
@@ -59,6 +64,10 @@ bool PauseDialog::init() {
     buttons->setPosition(0, 0);
     panel->addChild(buttons);
     addChild(panel);
+    focus = MenuFocus::create();
+    focus->addMenu(buttons);
+    MenuKeys::listen(focus, [this] { resumeFromInput(); });
+    addChild(focus);
     setKeyboardEnabled(true);
     auto* pad = EventListenerController::create();
     pad->onButtonPressed = [this](ControllerButton button) {
@@ -74,9 +83,20 @@ void PauseDialog::show() {
     setVisible(true);
     scene->setTouchEnabled(false);
     scene->freezeLevel(true);
+    GameMusic::lower(true);
+    focus->focus(resumeButton);
+    slidingIn = true;
+    resumeWhenSettled = false;
     Size visible = visibleSize();
     slidePanel(panel, slideSeconds, Vec2(visible.width / 2, visible.height / 2), 255,
-               [] { log("DONE SHOW PAUSE"); });
+               [this] { settle(); });
+}
+
+void PauseDialog::settle() {
+    log("DONE SHOW PAUSE");
+    slidingIn = false;
+    // The slide counts as running until this step ends: resume in the next.
+    if (resumeWhenSettled) runAction(CallFunc::create([this] { callResume(this); }));
 }
 
 void PauseDialog::hide() {
@@ -90,6 +110,7 @@ void PauseDialog::close() {
     log("DONE HIDE PAUSE");
     PlayScene* scene = getDelegate();
     scene->freezeLevel(false);
+    GameMusic::lower(false);
     if (resumePlay)
         scene->setTouchEnabled(true);
     else
@@ -133,9 +154,14 @@ void PauseDialog::callExit(Ref*) {
 
 // The keys that open the panel during play close it again: on the press, as they open it.
 void PauseDialog::onKeyPressed(KeyCode key) {
-    if (key == KeyCode::ESCAPE || key == KeyCode::KEY_P) resumeFromInput();
+    if (KeyBindings::isBound(KeyBindings::Action::Pause, key) &&
+        !KeyBindings::isBound(KeyBindings::Action::Back, key))
+        resumeFromInput(); // a back key has resumed already
 }
 
 void PauseDialog::resumeFromInput() {
-    if (isSettled()) callResume(this);
+    if (isSettled())
+        callResume(this);
+    else if (isVisible() && slidingIn)
+        resumeWhenSettled = true;
 }

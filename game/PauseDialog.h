@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/core/Layer.h"
+#include "engine/core/MenuFocus.h"
 #include "engine/core/Sprite.h"
 
 class PlayScene;
 
 // The overlay of the pause button: it stops and freezes play and slides down a panel that
-// restarts the level, resumes, goes to the main menu or leaves. Escape, P or a controller's
-// Start resume from an open panel.
+// restarts the level, resumes, goes to the main menu or leaves. The pause keys, the back keys,
+// a controller's Start and B resume; pressed while the panel slides in, once it has settled.
 class PauseDialog : public engine::LayerColor {
   public:
     static PauseDialog* create(PlayScene* delegate);
@@ -31,8 +32,9 @@ class PauseDialog : public engine::LayerColor {
     void onKeyPressed(engine::KeyCode key) override;
 
   private:
-    // Escape, P and a controller's Start resume an open panel at rest.
+    // The pause and back keys resume an open panel at rest, or once it settles.
     void resumeFromInput();
+    void settle();
     void close();
     bool isSliding() const;
     // Open with the panel at rest.
@@ -41,4 +43,9 @@ class PauseDialog : public engine::LayerColor {
     bool resumePlay = false;
     PlayScene* delegate = nullptr;
     engine::Sprite* panel = nullptr;
+    bool slidingIn = false;
+    bool resumeWhenSettled = false;
+    // Starts on "resume".
+    engine::MenuFocus* focus = nullptr;
+    engine::MenuItem* resumeButton = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "game/CompletedDialog.h"
 #include "game/Definition.h"
 #include "game/FirstHelp.h"
+#include "game/GameMusic.h"
 #include "game/Ghost.h"
 #include "game/Gift.h"
 #include "game/Gun.h"
@@ -31,6 +32,7 @@
 #include "game/SoundGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace engine;
@@ -71,8 +73,31 @@ float number(const ValueMap& object, const char* key) {
     return valueAt(object, key).asFloat();
 }
 
+// A patrol's end along the map's width or height, held to the map, so that a wild number
+// neither sends an object off it nor overflows what is made of it.
+float alongMap(const ValueMap& object, const char* key, int extent) {
+    float value = number(object, key);
+    return std::isfinite(value) ? std::clamp(value, 0.0f, float(extent)) : 0.0f;
+}
+
+// An angle in whole degrees, held to one turn either way.
+int angle(const ValueMap& object, const char* key) {
+    return std::clamp(valueAt(object, key).asInt(), -360, 360);
+}
+
 std::string text(const ValueMap& object, const char* key) {
     return valueAt(object, key).asString();
+}
+
+// Most objects (nearly all with a physics body) a level may hold: the largest shipped level
+// holds about a hundred, and bodies heaped on one place cost a frame a share of their square.
+constexpr size_t maxMapObjects = 1000;
+
+size_t objectCount(TMXTiledMap* map) {
+    size_t count = 0;
+    for (TMXObjectGroup* group : map->getObjectGroups())
+        count += group->getObjects().size();
+    return count;
 }
 
 const std::vector<ValueMap>& objectsOf(TMXTiledMap* map, const char* group) {
@@ -120,6 +145,7 @@ PlayScene* PlayScene::create() {
 }
 
 PlayScene::~PlayScene() {
+    Definition::keepUnsaved(); // leaving play: what a locked save refused may go in now
     coins.clear();
     gifts.clear();
     monsters.clear();
@@ -194,6 +220,7 @@ void PlayScene::buildButtons() {
     menu->setPosition(0, 0);
     menu->setEnabled(false); // until play is on
     addChild(menu, hudZ, "MENU");
+    jumpButton = jump;
 
     for (float direction : {-1.0f, 1.0f}) {
         Sprite* arrow = Sprite::createWithSpriteFrameName("btnUp.png");
@@ -201,7 +228,20 @@ void PlayScene::buildButtons() {
         arrow->setRotation(90 * direction);
         arrow->setPosition(direction < 0 ? 60 : 170, 60);
         addChild(arrow, hudZ);
+        walkArrows[direction < 0 ? 0 : 1] = arrow;
     }
+    auto* device = EventListenerInputDevice::create();
+    device->onDeviceChanged = [this](InputDevice used) {
+        showTouchControls(used != InputDevice::Buttons);
+    };
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(device, this);
+    showTouchControls(EventDispatcher::instance().deviceInUse() != InputDevice::Buttons);
+}
+
+void PlayScene::showTouchControls(bool shown) {
+    jumpButton->setVisible(shown);
+    for (Node* arrow : walkArrows)
+        arrow->setVisible(shown);
 }
 
 // --- starting and stopping ---
@@ -290,7 +330,7 @@ void PlayScene::abandonLevel(const std::string& reason) {
 bool PlayScene::loadMap(int newLevel) {
     TMXMapInfo info;
     std::string error;
-    if (!parseTMXFile(mapFile(newLevel), info, error)) {
+    if (!parseTMXFile(mapFile(newLevel), info, error) || !picturesFitTheBudget(info, error)) {
         abandonLevel(error);
         return false;
     }
@@ -298,6 +338,11 @@ bool PlayScene::loadMap(int newLevel) {
     addChild(tileMap, 5, "MAP");
     if (!tileMap->getObjectGroup("collision")) {
         abandonLevel(mapFile(newLevel) + " has no \"collision\" object group to stand on");
+        return false;
+    }
+    if (size_t objects = objectCount(tileMap); objects > maxMapObjects) {
+        abandonLevel(mapFile(newLevel) + " holds " + std::to_string(objects) +
+                     " objects; a level may hold at most " + std::to_string(maxMapObjects));
         return false;
     }
     if (TMXLayer* layer = tileMap->getLayer("bg1")) layer->setLocalZOrder(3);
@@ -396,12 +441,13 @@ int PlayScene::starsForAttempt() const {
 // --- loaders ---
 
 void PlayScene::loadObjects() {
+    std::string picture;
     if (TMXObjectGroup* drash = tileMap->getObjectGroup("drash")) {
         auto channel = [drash](const char* key) {
             return uint8_t(drash->getProperty(key).asInt());
         };
         setColor(Color3B{channel("r"), channel("g"), channel("b")});
-        std::string picture = drash->getProperty("bg").asString();
+        picture = drash->getProperty("bg").asString();
         if (!picture.empty()) {
             background = Sprite::create("res/bg/" + picture);
             background->setAnchorPoint({0, 0});
@@ -409,6 +455,7 @@ void PlayScene::loadObjects() {
             addChild(background);
         }
     }
+    GameMusic::playLevel(picture); // the same track goes on over a restart
     for (const ValueMap& object : objectsOf(tileMap, "drash")) {
         Sprite* decoration =
             tileObjectSprite(text(object, "name"), number(object, "x"), number(object, "y"));
@@ -489,8 +536,8 @@ void PlayScene::loadItems() {
             break;
         }
         case itemGun: {
-            Gun* gun = Gun::create(text(object, "name"), x, y, valueAt(object, "rotation").asInt(),
-                                   valueAt(object, "rotate").asInt(), tileMap);
+            Gun* gun = Gun::create(text(object, "name"), x, y, angle(object, "rotation"),
+                                   angle(object, "rotate"), tileMap);
             log("HAS GUN HERE");
             guns.pushBack(gun);
             tileMap->addChild(gun, 15);
@@ -538,9 +585,11 @@ void PlayScene::loadItems() {
 void PlayScene::loadObstacles() {
     for (const ValueMap& object : objectsOf(tileMap, "obstacles")) {
         std::string name = text(object, "name");
+        bool horizontal = text(object, "type") == "moveX";
+        int extent = horizontal ? mapWidth : mapHeight;
         Monster* monster = Monster::create(number(object, "x"), number(object, "y"), name,
-                                           text(object, "type") == "moveX", number(object, "from"),
-                                           number(object, "to"), tagCounter, mapHeight);
+                                           horizontal, alongMap(object, "from", extent),
+                                           alongMap(object, "to", extent), tagCounter, mapHeight);
         monsters.pushBack(monster);
         tileMap->addChild(monster, name == "poker" || name == "barnacle" ? 1 : 20);
         ++tagCounter;
@@ -549,8 +598,9 @@ void PlayScene::loadObstacles() {
         Sprite* elevator = Sprite::createWithSpriteFrameName(text(object, "name"));
         Size size = elevator->getContentSize();
         Vec2 first(number(object, "x") + size.width / 2, number(object, "y") + 1.5f * size.height);
-        float from = number(object, "from"), to = number(object, "to");
         bool horizontal = text(object, "type") == "moveX";
+        int extent = horizontal ? mapWidth : mapHeight;
+        float from = alongMap(object, "from", extent), to = alongMap(object, "to", extent);
         Vec2 a = horizontal ? Vec2(from + size.width / 2, first.y)
                             : Vec2(first.x, float(mapHeight) - from + size.height / 2);
         Vec2 b = horizontal ? Vec2(to + size.width / 2, first.y)
@@ -942,6 +992,9 @@ void PlayScene::onKey(KeyCode key, bool pressed) {
     case KeyBindings::Action::Pause:
         if (pressed && playOn) pauseGame(nullptr);
         return;
+    case KeyBindings::Action::Select:
+    case KeyBindings::Action::Back:
+        return; // the dialogs' keys
     }
 }
 

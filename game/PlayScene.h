@@ -123,6 +123,8 @@ class PlayScene : public engine::LayerColor {
     void releaseSteering();
     void steer(int direction);
     void listenToControllers();
+    // The jump button and the walking arrows show while touches play, not keys or controllers.
+    void showTouchControls(bool shown);
     void onKey(engine::KeyCode key, bool pressed);
     void onButton(engine::ControllerButton button, bool pressed);
     void onAxis(engine::ControllerAxis axis, float value);
@@ -145,6 +147,8 @@ class PlayScene : public engine::LayerColor {
     bool frozen = false;
     bool startFound = false;
     HeldSteering steering;
+    engine::Node* jumpButton = nullptr;
+    engine::Node* walkArrows[2] = {};
 };
 
 // One play scene exists at a time; these refer to the latest one.

@@ -1,10 +1,12 @@
 #include "engine/core/EventDispatcher.h"
 
 #include "engine/core/Check.h"
+#include "engine/core/Director.h"
 #include "engine/core/EventListeners.h"
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace engine {
@@ -45,6 +47,7 @@ bool EventDispatcher::comesBefore(const EventListener* a, const EventListener* b
 
 void EventDispatcher::touchBegan(int id, const Vec2& viewLocation) {
     if (!inputEnabled_ || touches_.count(id)) return;
+    useDevice(InputDevice::Pointer);
     TrackedTouch tracked{Touch::create(id, viewLocation), nullptr, false};
     for (auto& listener : listenersOf<EventListenerTouchOneByOne>()) {
         if (!listener->isLive() || !listener->onTouchBegan) continue;
@@ -105,8 +108,17 @@ void EventDispatcher::dispatchToAllAtOnce(Phase phase, Touch* touch) {
     }
 }
 
+void EventDispatcher::pointerMoved(const Vec2& viewLocation) {
+    if (!inputEnabled_) return;
+    Vec2 location = Director::instance().convertToGL(viewLocation);
+    forEachLive<EventListenerMouse>([location](EventListenerMouse& listener) {
+        if (listener.onMouseMoved) listener.onMouseMoved(location);
+    });
+}
+
 void EventDispatcher::keyPressed(KeyCode key) {
     if (!inputEnabled_) return;
+    useDevice(InputDevice::Buttons);
     heldKeys_.insert(key);
     for (auto& listener : listenersOf<EventListenerKeyboard>())
         if (listener->isLive() && listener->onKeyPressed) listener->onKeyPressed(key);
@@ -145,6 +157,7 @@ void EventDispatcher::notifyAxisMoved(ControllerAxis axis, float value) const {
 
 void EventDispatcher::controllerButtonPressed(ControllerButton button) {
     if (!inputEnabled_) return;
+    useDevice(InputDevice::Buttons);
     heldButtons_.insert(button);
     forEachLive<EventListenerController>([button](EventListenerController& listener) {
         if (listener.onButtonPressed) listener.onButtonPressed(button);
@@ -160,7 +173,16 @@ void EventDispatcher::controllerAxisMoved(ControllerAxis axis, float value) {
     if (value == 0.0f) offCentreAxes_.erase(axis);
     if (!inputEnabled_) return;
     if (value != 0.0f) offCentreAxes_[axis] = value;
+    if (std::abs(value) >= stickPush) useDevice(InputDevice::Buttons);
     notifyAxisMoved(axis, value);
+}
+
+void EventDispatcher::useDevice(InputDevice device) {
+    if (device == deviceInUse_) return;
+    deviceInUse_ = device;
+    forEachLive<EventListenerInputDevice>([device](EventListenerInputDevice& listener) {
+        if (listener.onDeviceChanged) listener.onDeviceChanged(device);
+    });
 }
 
 void EventDispatcher::focusLost() {
@@ -185,6 +207,7 @@ void EventDispatcher::reset() {
         l->owner_ = nullptr;
     listeners_.clear();
     inputEnabled_ = true;
+    deviceInUse_ = InputDevice::None;
 }
 
 } // namespace engine

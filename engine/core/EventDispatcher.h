@@ -14,6 +14,10 @@ namespace engine {
 class Node;
 class EventListenerTouchOneByOne;
 
+// What the player last played with: touches and the mouse's button (Pointer), or keys and
+// controllers (Buttons). None until the first press of a run.
+enum class InputDevice { None, Pointer, Buttons };
+
 class EventListener : public Ref {
   public:
     Node* getOwner() const { return owner_; }
@@ -64,6 +68,8 @@ class EventDispatcher {
     void touchMoved(int id, const Vec2& viewLocation);
     void touchEnded(int id, const Vec2& viewLocation);
     void touchesCancelled();
+    // The mouse moved with no button held (hovering); it changes no device in use.
+    void pointerMoved(const Vec2& viewLocation);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
     // Any game controller's buttons and axes; axis values from -1 to 1.
@@ -74,6 +80,10 @@ class EventDispatcher {
     // touch, then tells the focus listeners. Not dropped while input is off: a release is
     // never lost.
     void focusLost();
+    // The device of the latest press; input-device listeners hear each change.
+    InputDevice deviceInUse() const { return deviceInUse_; }
+    // A stick pushed this far counts as a press.
+    static constexpr float stickPush = 0.5f, stickRest = 0.3f;
     // Input is dropped while off (during a scene transition).
     void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
     void reset();
@@ -88,6 +98,7 @@ class EventDispatcher {
     void notifyKeyReleased(KeyCode key) const;
     void notifyButtonReleased(ControllerButton button) const;
     void notifyAxisMoved(ControllerAxis axis, float value) const;
+    void useDevice(InputDevice device);
 
     struct TrackedTouch {
         RefPtr<Touch> touch;
@@ -101,6 +112,7 @@ class EventDispatcher {
     std::set<ControllerButton> heldButtons_;
     std::map<ControllerAxis, float> offCentreAxes_;
     bool inputEnabled_ = true;
+    InputDevice deviceInUse_ = InputDevice::None;
 };
 
 } // namespace engine

@@ -33,6 +33,14 @@ class EventListenerTouchOneByOne : public EventListener {
     std::function<void(Touch*)> onTouchMoved, onTouchEnded, onTouchCancelled;
 };
 
+// Hears the mouse move while no button is held, in scene coordinates.
+class EventListenerMouse : public EventListener {
+  public:
+    static EventListenerMouse* create() { return createAutoreleased<EventListenerMouse>(); }
+    bool init() { return true; }
+    std::function<void(const Vec2&)> onMouseMoved;
+};
+
 class EventListenerKeyboard : public EventListener {
   public:
     static EventListenerKeyboard* create() { return createAutoreleased<EventListenerKeyboard>(); }
@@ -49,6 +57,17 @@ class EventListenerController : public EventListener {
     bool init() { return true; }
     std::function<void(ControllerButton)> onButtonPressed, onButtonReleased;
     std::function<void(ControllerAxis, float)> onAxisMoved;
+};
+
+// Hears the player change from touches to keys and controllers or back (the dispatcher's
+// deviceInUse), before the press that changed it is dispatched.
+class EventListenerInputDevice : public EventListener {
+  public:
+    static EventListenerInputDevice* create() {
+        return createAutoreleased<EventListenerInputDevice>();
+    }
+    bool init() { return true; }
+    std::function<void(InputDevice)> onDeviceChanged;
 };
 
 // Hears the window losing the focus, after every held key, button, axis and touch has been

@@ -19,6 +19,8 @@ class Menu : public Layer {
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     void onEnter() override;
+    // Whether it and every node above it are visible.
+    bool isShownOnScreen() const;
 
   private:
     bool onTouchBegan(Touch* touch);
@@ -26,7 +28,6 @@ class Menu : public Layer {
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
     MenuItem* itemAt(const Vec2& worldPoint) const;
-    bool isShownOnScreen() const;
 
     bool enabled_ = true;
     RefPtr<MenuItem> tracked_; // the button the current touch began on

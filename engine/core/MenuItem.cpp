@@ -22,6 +22,30 @@ bool MenuItem::containsWorldPoint(const Vec2& worldPoint) const {
     return Rect({}, getContentSize()).containsPoint(local);
 }
 
+Vec2 MenuItem::worldCentre() const {
+    Size size = getContentSize();
+    return convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+void MenuItem::setFocused(bool focused) {
+    constexpr float focusScale = 1.1f;
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (focused) restScale_ = getScale();
+    setScale(focused ? restScale_ * focusScale : restScale_);
+    if (focusMark_) focusMark_->setVisible(focused);
+}
+
+void MenuItem::setFocusMark(Node* mark) {
+    if (focusMark_) removeChild(focusMark_.get());
+    focusMark_ = mark;
+    if (!mark) return;
+    Size size = getContentSize();
+    mark->setPosition(size.width / 2, size.height / 2);
+    mark->setVisible(focused_);
+    addChild(mark, -1);
+}
+
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Callback callback) {
     return createAutoreleased<MenuItemSprite>(normal, pressed, std::move(callback));
 }

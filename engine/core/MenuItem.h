@@ -20,11 +20,22 @@ class MenuItem : public Node {
     virtual void activate();
     // Whether a point in world space lies on the item.
     bool containsWorldPoint(const Vec2& worldPoint) const;
+    Vec2 worldCentre() const;
+
+    // The keyboard and controller focus (a MenuFocus moves it): a focused item is drawn a
+    // little larger, over its focus mark when it has one.
+    void setFocused(bool focused);
+    bool isFocused() const { return focused_; }
+    // A picture drawn behind the item, centred on it, while it has the focus (a glow).
+    void setFocusMark(Node* mark);
 
   private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    bool focused_ = false;
+    float restScale_ = 1;    // the scale it had before the focus came
+    RefPtr<Node> focusMark_; // kept: a clean-up drops the item's children, the focus may stay
 };
 
 class MenuItemSprite : public MenuItem {

@@ -15,17 +15,18 @@ namespace engine {
 namespace {
 
 // What follows an event's name on its line.
-enum class Args { None, Touch, KeyCode, Key, Button, Axis };
+enum class Args { None, Touch, Point, KeyCode, Key, Button, Axis };
 
 struct KindName {
     InputEvent::Kind kind;
     const char* name;
     Args args;
 };
-constexpr std::array<KindName, 12> kindNames = {{
+constexpr std::array<KindName, 14> kindNames = {{
     {InputEvent::Kind::TouchBegin, "touch-begin", Args::Touch},
     {InputEvent::Kind::TouchMove, "touch-move", Args::Touch},
     {InputEvent::Kind::TouchEnd, "touch-end", Args::Touch},
+    {InputEvent::Kind::PointerMove, "pointer-move", Args::Point},
     {InputEvent::Kind::KeyRelease, "key-release", Args::KeyCode},
     {InputEvent::Kind::KeyDown, "key-down", Args::Key},
     {InputEvent::Kind::KeyUp, "key-up", Args::Key},
@@ -33,6 +34,7 @@ constexpr std::array<KindName, 12> kindNames = {{
     {InputEvent::Kind::PadUp, "pad-up", Args::Button},
     {InputEvent::Kind::PadAxis, "pad-axis", Args::Axis},
     {InputEvent::Kind::FocusLost, "focus-lost", Args::None},
+    {InputEvent::Kind::FocusGained, "focus-gained", Args::None},
     {InputEvent::Kind::Background, "background", Args::None},
     {InputEvent::Kind::Foreground, "foreground", Args::None},
 }};
@@ -56,12 +58,25 @@ template <class T> bool readNumber(std::istringstream& in, T& value) {
     return number >> value && number.peek() == EOF;
 }
 
-// Reads a name that `lookup` knows as a `what` ("key", "controller button") into `id`.
+// The rest of the line, its words joined by single spaces: a key's name ("Left Shift").
+std::string restOfLine(std::istringstream& in) {
+    std::string words, word;
+    while (in >> word)
+        words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+// Reads a name that `lookup` knows as a `what` ("key", "controller button") into `id`: one
+// word, or the rest of the line for a key.
 template <class Lookup>
 bool readName(std::istringstream& in, Lookup lookup, const std::string& what, const KindName& kind,
               int& id, std::string& problem) {
     std::string word;
-    if (!(in >> word)) {
+    if (kind.args == Args::Key)
+        word = restOfLine(in);
+    else
+        in >> word;
+    if (word.empty()) {
         problem = std::string(kind.name) + " needs a " + what + " name";
         return false;
     }
@@ -74,12 +89,14 @@ bool readName(std::istringstream& in, Lookup lookup, const std::string& what, co
     return true;
 }
 
+bool readPoint(std::istringstream& in, Vec2& point) {
+    return readNumber(in, point.x) && readNumber(in, point.y) && std::isfinite(point.x) &&
+           std::isfinite(point.y);
+}
+
 bool readTouch(std::istringstream& in, const KindName& kind, InputEvent& event,
                std::string& problem) {
-    if (readNumber(in, event.id) && event.id >= 0 && readNumber(in, event.location.x) &&
-        readNumber(in, event.location.y) && std::isfinite(event.location.x) &&
-        std::isfinite(event.location.y))
-        return true;
+    if (readNumber(in, event.id) && event.id >= 0 && readPoint(in, event.location)) return true;
     problem = std::string(kind.name) + " needs a touch id and x y in scene units";
     return false;
 }
@@ -100,6 +117,10 @@ bool readArgs(std::istringstream& in, const KindName& kind, InputEvent& event,
         return true;
     case Args::Touch:
         return readTouch(in, kind, event, problem);
+    case Args::Point:
+        if (readPoint(in, event.location)) return true;
+        problem = std::string(kind.name) + " needs x y in scene units";
+        return false;
     case Args::KeyCode:
         if (readNumber(in, event.id) && event.id >= 0) return true;
         problem = std::string(kind.name) + " needs a key code";
@@ -211,6 +232,10 @@ std::string formatReplayLine(const InputEvent& event) {
                       event.location.y);
         line += numbers;
         break;
+    case Args::Point:
+        std::snprintf(numbers, sizeof numbers, " %g %g", event.location.x, event.location.y);
+        line += numbers;
+        break;
     case Args::KeyCode:
         line += " " + std::to_string(event.id);
         break;
@@ -230,9 +255,9 @@ std::string formatReplayLine(const InputEvent& event) {
 
 bool ReplayRecorder::open(const std::string& path) {
     out_.open(path, std::ios::trunc);
-    if (out_)
-        out_ << "# recorded input: FRAME EVENT [ID X Y | CODE | NAME [VALUE]]; x, y in scene "
-                "units\n";
+    out_ << "# recorded input: FRAME EVENT [ID X Y | X Y | CODE | NAME [VALUE]]; x, y in scene "
+            "units\n"
+         << std::flush;
     return bool(out_);
 }
 

@@ -3,8 +3,9 @@
 //   12 touch-begin 0 400 240     touch id, then x and y in scene units (y up)
 //   30 touch-move 0 420 240
 //   31 touch-end 0 420 240
+//   40 pointer-move 300 200      the mouse moved with no button held, x and y in scene units
 //   90 key-release 6             a KeyCode value
-//   95 key-down Left             a key by its SDL scancode name; key-up lets it go
+//   95 key-down Left Shift       a key by its SDL scancode name; key-up lets it go
 //   100 pad-down a               a controller button by its SDL name; pad-up lets it go
 //   101 pad-axis leftx -32768    a controller axis by its SDL name, at -32768 to 32767
 //   110 focus-lost
@@ -24,6 +25,7 @@ struct InputEvent {
         TouchBegin,
         TouchMove,
         TouchEnd,
+        PointerMove,
         KeyRelease,
         KeyDown,
         KeyUp,
@@ -31,6 +33,7 @@ struct InputEvent {
         PadUp,
         PadAxis,
         FocusLost,
+        FocusGained,
         Background,
         Foreground,
     };
@@ -60,6 +63,8 @@ class ReplayRecorder {
   public:
     bool open(const std::string& path);
     void record(const InputEvent& event);
+    // A write failed (the disk is full, say): the file misses lines.
+    bool failed() const { return !out_; }
 
   private:
     std::ofstream out_;

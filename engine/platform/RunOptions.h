@@ -22,12 +22,16 @@ struct WindowPlacement {
 struct RunOptions {
     bool headless = false;
     bool mute = false;
+    // The player's volumes, 0 (off) to 100.
+    int musicVolume = 70, effectsVolume = 100;
     bool showBodies = false; // outline the physics bodies over the picture
     // Screen size in pixels; zero means the default of the mode (window or headless).
     int width = 0, height = 0;
     // Where a window opens (its size is width x height).
     std::optional<int> windowX, windowY;
     bool fullscreen = false;
+    // A picture among the resources that the window shows as its icon; empty for none.
+    std::string windowIcon;
     // Level to start in, skipping splash and menu; 0 is the normal start. The game reads it.
     int startLevel = 0;
     std::optional<unsigned> frames;

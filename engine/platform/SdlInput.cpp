@@ -57,7 +57,8 @@ KeyCode keyCodeFor(SDL_Scancode place) {
         return KeyCode(int(KeyCode::KEY_A) + (place - SDL_SCANCODE_A));
     if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9)
         return KeyCode(int(KeyCode::KEY_0) + 1 + (place - SDL_SCANCODE_1));
-    return KeyCode::NONE;
+    if (place == SDL_SCANCODE_UNKNOWN) return KeyCode::NONE;
+    return KeyCode(int(KeyCode::OTHER_KEYS) + place); // SDL's scancodes are the HID usage ids
 }
 
 std::optional<InputEvent> SdlInput::translate(const SDL_Event& event, Vec2 pixels, Vec2 points) {
@@ -94,8 +95,8 @@ std::optional<InputEvent> SdlInput::mouse(const SDL_Event& event, Vec2 pixelsPer
     if (event.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
     auto at = [&](int x, int y) { return Vec2(x * pixelsPerPoint.x, y * pixelsPerPoint.y); };
     if (event.type == SDL_MOUSEMOTION) {
-        if (!mouseHeld_) return std::nullopt;
-        return touchAt(InputEvent::Kind::TouchMove, 0, at(event.motion.x, event.motion.y));
+        auto kind = mouseHeld_ ? InputEvent::Kind::TouchMove : InputEvent::Kind::PointerMove;
+        return touchAt(kind, 0, at(event.motion.x, event.motion.y));
     }
     if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
     bool down = event.type == SDL_MOUSEBUTTONDOWN;

@@ -1,8 +1,8 @@
 #pragma once
 // SDL input as the engine's input events in scene units: the mouse is touch 0 while its left
-// button is held, each finger a touch of its own (ids from 1); keys go down and up by their
-// place on the keyboard, whatever its layout, and Escape and the Android back key are
-// KeyCode::BACK.
+// button is held (and a pointer move without it), each finger a touch of its own (ids from 1); keys
+// go down and up by their place on the keyboard, whatever its layout, and Escape and the Android
+// back key are KeyCode::BACK.
 #include "engine/core/Touch.h"
 #include "engine/platform/Replay.h"
 
@@ -31,8 +31,7 @@ class SdlInput {
     std::map<SDL_FingerID, int> fingers_;
 };
 
-// The key code for the key at an SDL scancode's place, or KeyCode::NONE for keys the game does
-// not hear.
+// The key code for the key at an SDL scancode's place; KeyCode::NONE for SDL_SCANCODE_UNKNOWN.
 KeyCode keyCodeFor(SDL_Scancode place);
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/platform/Session.h"
 
+#include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
@@ -35,7 +36,8 @@ std::string demangledClassName(const Node& node) {
 
 // Touches and keys, as opposed to the application's own comings and goings.
 bool isPlayerInput(InputEvent::Kind kind) {
-    return kind != InputEvent::Kind::Background && kind != InputEvent::Kind::Foreground;
+    return kind != InputEvent::Kind::Background && kind != InputEvent::Kind::Foreground &&
+           kind != InputEvent::Kind::FocusGained;
 }
 
 // A fade between scenes stands for the scene it leads to.
@@ -94,6 +96,9 @@ bool Session::open(std::string& error) {
         if (!events) return false;
         replay_ = std::move(*events);
     }
+    lastFrame_ = options_.frames;
+    if (!lastFrame_ && options_.headless && !options_.replayFile.empty())
+        lastFrame_ = (replay_.empty() ? 0 : replay_.back().frame) + replayTailFrames;
     if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
         error = options_.traceFile + ": cannot write the trace file";
         return false;
@@ -111,7 +116,7 @@ bool Session::open(std::string& error) {
 }
 
 bool Session::isOver() const {
-    return Director::instance().isEnded() || (options_.frames && frame_ >= *options_.frames);
+    return Director::instance().isEnded() || (lastFrame_ && frame_ >= *lastFrame_);
 }
 
 void Session::input(InputEvent event) {
@@ -134,6 +139,9 @@ void Session::dispatch(const InputEvent& event) {
     case InputEvent::Kind::TouchEnd:
         events.touchEnded(event.id, view);
         break;
+    case InputEvent::Kind::PointerMove:
+        events.pointerMoved(view);
+        break;
     case InputEvent::Kind::KeyRelease:
     case InputEvent::Kind::KeyUp:
         events.keyReleased(KeyCode(event.id));
@@ -151,7 +159,11 @@ void Session::dispatch(const InputEvent& event) {
         events.controllerAxisMoved(ControllerAxis(event.id), axisPosition(event.value));
         break;
     case InputEvent::Kind::FocusLost:
+        outOfFocus_ = true;
         events.focusLost();
+        break;
+    case InputEvent::Kind::FocusGained:
+        outOfFocus_ = false;
         break;
     case InputEvent::Kind::Background:
         inBackground_ = true;
@@ -163,6 +175,8 @@ void Session::dispatch(const InputEvent& event) {
         app_.applicationWillEnterForeground();
         break;
     }
+    // The music waits while the player is away.
+    AudioEngine::getInstance()->setMusicPaused(inBackground_ || outOfFocus_);
 }
 
 void Session::traceScene(Scene* scene) {
@@ -184,6 +198,10 @@ bool Session::step(std::string& error) {
     for (const ScreenshotRequest& shot : options_.screenshotsAt)
         if (shot.frame == frame_ && !screenshot(shot.file, error)) return false;
     trace_.setFrame(++frame_);
+    if (recorder_ && recorder_->failed()) {
+        error = options_.recordFile + ": cannot write the replay file (is the disk full?)";
+        return false;
+    }
     if (!trace_.failed()) return true;
     error = options_.traceFile + ": cannot write the trace file (is the disk full?)";
     return false;

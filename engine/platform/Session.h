@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,15 @@ class Session {
     // scene changes; false with `error` naming the file and the problem.
     bool open(std::string& error);
     void traceSound(const std::string& file) { trace_.sound(file); }
+    void traceMusic(const std::string& file) { trace_.music(file); }
+    void traceMusicVolume(float volume) { trace_.musicVolume(volume); }
+    void traceMusicPaused(bool paused) { trace_.musicPaused(paused); }
     // Where screenshots are drawn.
     void setPictureSource(PictureSource source) { pictures_ = std::move(source); }
     void setStateProvider(StateProvider provider) { stateProvider_ = std::move(provider); }
+
+    // How long a headless replay without a frame count runs on after its last line.
+    static constexpr unsigned replayTailFrames = 600;
 
     // The application ended or the frames ran out.
     bool isOver() const;
@@ -57,10 +64,12 @@ class Session {
     std::vector<InputEvent> replay_;
     size_t nextReplay_ = 0;
     unsigned frame_ = 0;
+    std::optional<unsigned> lastFrame_;
     const Scene* tracedScene_ = nullptr;
     PictureSource pictures_;
     StateProvider stateProvider_;
     bool inBackground_ = false;
+    bool outOfFocus_ = false;
 };
 
 } // namespace engine

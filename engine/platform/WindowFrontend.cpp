@@ -2,10 +2,10 @@
 // shows something new.
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Frontend.h"
 #include "engine/platform/PacedLoop.h"
-#include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
@@ -33,7 +33,6 @@ class WindowFrontend : public Frontend {
         video_ = true;
         error = noDisplayReason(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER));
         if (!error.empty()) return false;
-        chooseWindowRenderer();
         // Only a window run has a user to show a page to; headless runs just log the request.
         Application::setUrlOpener(
             [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -43,8 +42,11 @@ class WindowFrontend : public Frontend {
         placement.x = options.windowX;
         placement.y = options.windowY;
         placement.fullscreen = options.fullscreen;
-        View::setFactory([this, placement](const std::string& title) -> View* {
-            return SdlWindow::create(title, placement, windowError_);
+        View::setFactory([this, placement, icon = options.windowIcon](const std::string& title) {
+            SdlWindow* window = SdlWindow::create(title, placement, windowError_);
+            if (window && !icon.empty())
+                window->setIcon(FileUtils::instance().fullPathForName(icon));
+            return static_cast<View*>(window);
         });
         return true;
     }

@@ -131,7 +131,7 @@ struct PauseInput {
 
 class PauseInputRun : public ::testing::TestWithParam<PauseInput> {};
 
-TEST_P(PauseInputRun, OpensDuringPlayAndResumesTheRestingPanel) {
+TEST_P(PauseInputRun, OpensDuringPlayAndAPressWhileSlidingInResumesOnceSettled) {
     const PauseInput& input = GetParam();
     GameRun game;
     auto press = [&](unsigned frame) {
@@ -139,12 +139,12 @@ TEST_P(PauseInputRun, OpensDuringPlayAndResumesTheRestingPanel) {
         game.addEvent(std::to_string(frame + 4) + " " + input.up);
     };
     press(100); // opens the panel
-    press(130); // sliding in: ignored
-    press(170); // resting: resumes
+    press(130); // sliding in: resumes once the panel has settled
+    press(170); // sliding out: ignored
     ASSERT_EQ(game.run(400, levelArgs(5)), 0);
     EXPECT_EQ(game.frameOf("log", "DONE SHOW PAUSE"), 160); // 1 s after the press
     int hidden = game.frameOf("log", "DONE HIDE PAUSE");
-    EXPECT_EQ(hidden, 230);
+    EXPECT_EQ(hidden, 222); // the slide out starts in the step after it settled
     EXPECT_EQ(playValue(game, unsigned(hidden) - 1, "playOn"), 0);
     EXPECT_EQ(playValue(game, unsigned(hidden), "playOn"), 1);
     EXPECT_GT(game.frameOf("log", "DONE SHOW COMPLETED"), hidden);

@@ -123,7 +123,7 @@ TEST(MainMenu, BackKeyEndsTheGame) {
 // even when it shifts every run alike. A deliberate change updates the number in a commit that
 // says why.
 TEST(MainMenu, FixedReplayEndsWithTheStoredTraceHash) {
-    constexpr uint64_t stored = 5022739490158312299u;
+    constexpr uint64_t stored = 3928962644999774580u;
     MenuLayout layout;
     GameRun game;
     game.tap(menuShown, layout.next());
@@ -147,20 +147,21 @@ TEST(MainMenu, SavedLevelAndRatingShowOnTheirPage) {
     MenuLayout layout;
     GameRun game;
     saveProgress(game.savePath(), {{"currLevel", 9}, {"starLevel1", 2}});
-    game.screenshotAt(menuShown);
-    game.tap(menuShown, layout.next());
+    game.screenshotAt(menuShown); // opens on the page of level 9
+    game.tap(menuShown, layout.previous());
     game.screenshotAt(menuShown + 5);
-    game.tap(menuShown + 10, layout.slot(1)); // level 10
-    game.tap(menuShown + 20, layout.slot(0)); // level 9
-    ASSERT_EQ(game.run(menuShown + 30), 0);
+    game.tap(menuShown + 10, layout.next());
+    game.tap(menuShown + 20, layout.slot(1)); // level 10
+    game.tap(menuShown + 30, layout.slot(0)); // level 9
+    ASSERT_EQ(game.run(menuShown + 40), 0);
 
-    auto first = game.screenshot(menuShown);
-    EXPECT_TRUE(isGold(scenePixel(first, layout.star(0, 0))));
-    EXPECT_TRUE(isGold(scenePixel(first, layout.star(0, 1))));
-    EXPECT_TRUE(isGrey(scenePixel(first, layout.star(0, 2))));
-    auto second = game.screenshot(menuShown + 5);
+    auto levelNine = game.screenshot(menuShown);
     for (int star = 0; star < 3; ++star)
-        EXPECT_TRUE(isGrey(scenePixel(second, layout.star(0, star))));
+        EXPECT_TRUE(isGrey(scenePixel(levelNine, layout.star(0, star))));
+    auto levelOne = game.screenshot(menuShown + 5);
+    EXPECT_TRUE(isGold(scenePixel(levelOne, layout.star(0, 0))));
+    EXPECT_TRUE(isGold(scenePixel(levelOne, layout.star(0, 1))));
+    EXPECT_TRUE(isGrey(scenePixel(levelOne, layout.star(0, 2))));
     auto taps = linesStartingWith(game.logs(), "TAG LEVEL");
     EXPECT_EQ(taps, (std::vector<std::string>{"TAG LEVEL: -1", "TAG LEVEL: 9"}));
 }

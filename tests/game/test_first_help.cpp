@@ -34,8 +34,9 @@ TEST_F(FirstHelpTest, FirstLevelShowsTheBoundKeysOnceAndThenFades) {
     EXPECT_TRUE(helpLines().empty()); // not during the loading
     startPlay();
     auto lines = helpLines();
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], "JUMP: J, or tap the right half");
+    EXPECT_EQ(lines[3], "MENUS: arrows, Return / Space to press, Escape / Backspace back");
     EXPECT_NE(lines[0].find("Left / A"), std::string::npos);
     EXPECT_TRUE(Definition::isHelpShown());
     runFrames(9 * 60);

@@ -216,6 +216,35 @@ TEST_F(Controls, ThirdJumpIsRefused) {
     EXPECT_FLOAT_EQ(body().getVelocity().y, vy);
 }
 
+TEST_F(Controls, WalkArrowsAndJumpButtonHideWhileKeysPlayAndShowOnTheFirstTouch) {
+    Node* menu = play().getChildByName("MENU");
+    Node* jumpButton = menu->getChildren().at(0);
+    Node* pauseButton = menu->getChildren().at(1);
+    std::vector<Node*> arrows;
+    for (Node* child : play().getChildren())
+        if (dynamic_cast<Sprite*>(child) && std::abs(child->getRotation()) == 90)
+            arrows.push_back(child);
+    ASSERT_EQ(arrows.size(), 2u);
+    auto touchControlsShown = [&] {
+        return jumpButton->isVisible() && arrows[0]->isVisible() && arrows[1]->isVisible();
+    };
+    auto& input = EventDispatcher::instance();
+    auto view = [](Vec2 p) { return Director::instance().convertToUI(p); };
+    EXPECT_TRUE(touchControlsShown()); // nothing pressed yet
+
+    input.keyPressed(KeyCode::RIGHT_ARROW);
+    input.keyReleased(KeyCode::RIGHT_ARROW);
+    EXPECT_FALSE(touchControlsShown());
+    EXPECT_TRUE(pauseButton->isVisible());
+    input.touchBegan(1, view({300, 100}));
+    input.touchEnded(1, view({300, 100}));
+    EXPECT_TRUE(touchControlsShown());
+    input.controllerAxisMoved(ControllerAxis::LEFT_X, 0.3f); // a resting stick's drift
+    EXPECT_TRUE(touchControlsShown());
+    input.controllerAxisMoved(ControllerAxis::LEFT_X, -0.8f);
+    EXPECT_FALSE(touchControlsShown());
+}
+
 TEST_F(Controls, TwoFingersOnTheRightHalfJumpTwice) {
     play().onTouchesBegan(touchesAt({{2, {500, 100}}, {3, {600, 100}}}));
     EXPECT_EQ(play().jumpCount, 2);

@@ -72,15 +72,15 @@ void expectTouch(const std::optional<InputEvent>& e, Kind kind, int id, Vec2 sce
 
 } // namespace
 
-TEST_F(SdlInputTest, MouseIsTouchZeroWhileTheLeftButtonIsHeld) {
-    EXPECT_FALSE(translate(mouseMotion(10, 10))) << "not held";
+TEST_F(SdlInputTest, MouseIsTouchZeroWhileTheLeftButtonIsHeldAndElseAPointerMove) {
+    expectTouch(translate(mouseMotion(10, 10)), Kind::PointerMove, 0, {10, 470});
     EXPECT_FALSE(translate(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT)));
     // Window point (100, 80) is pixel (200, 160): scene (100, 400).
     expectTouch(translate(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 80)), Kind::TouchBegin, 0,
                 {100, 400});
     expectTouch(translate(mouseMotion(150, 80)), Kind::TouchMove, 0, {150, 400});
     expectTouch(translate(mouseButton(SDL_MOUSEBUTTONUP, 150, 480)), Kind::TouchEnd, 0, {150, 0});
-    EXPECT_FALSE(translate(mouseMotion(10, 10)));
+    expectTouch(translate(mouseMotion(10, 10)), Kind::PointerMove, 0, {10, 470});
     EXPECT_FALSE(translate(mouseButton(SDL_MOUSEBUTTONUP, 10, 10))) << "no second end";
 
     SDL_Event fromFinger = mouseButton(SDL_MOUSEBUTTONDOWN, 100, 80);
@@ -127,6 +127,8 @@ TEST_F(SdlInputTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
         {SDL_SCANCODE_1, SDLK_AMPERSAND, KeyCode(int(KeyCode::KEY_0) + 1)},
         {SDL_SCANCODE_0, SDLK_a, KeyCode::KEY_0},
         {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KeyCode::LEFT_SHIFT},
+        {SDL_SCANCODE_F1, SDLK_F1, KeyCode(int(KeyCode::OTHER_KEYS) + SDL_SCANCODE_F1)},
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, KeyCode(int(KeyCode::OTHER_KEYS) + SDL_SCANCODE_KP_4)},
     };
     for (const Case& c : cases) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -136,7 +138,7 @@ TEST_F(SdlInputTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
             EXPECT_EQ(e->id, int(c.code)) << SDL_GetScancodeName(c.place);
         }
     }
-    EXPECT_FALSE(translate(key(SDL_KEYUP, SDL_SCANCODE_F1, SDLK_F1)));
+    EXPECT_FALSE(translate(key(SDL_KEYUP, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN)));
     SDL_Event repeat = key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
     repeat.key.repeat = 1;
     EXPECT_FALSE(translate(repeat)) << "a held key's repeats";
@@ -205,6 +207,15 @@ TEST_F(DummyWindowTest, LosingTheFocusOrMinimisingLetsGoOfHeldInput) {
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::FocusLost, Kind::FocusLost, Kind::Background,
                                         Kind::FocusLost, Kind::Foreground}))
         << "focus lost before the background, the background once";
+}
+
+TEST_F(DummyWindowTest, GainingTheFocusIsAnEventOfItsOwn) {
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    std::vector<Kind> kinds;
+    for (const InputEvent& e : poll())
+        kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::FocusLost, Kind::FocusGained}));
 }
 
 // Alt+Enter switches to full screen and is no Return key for the game.

@@ -1,4 +1,5 @@
 // Replay files: what a line means, and an error naming the file and line for each bad one.
+#include "engine/platform/InputNames.h"
 #include "engine/platform/Replay.h"
 
 #include "engine/core/Controller.h"
@@ -41,6 +42,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
                              "12 touch-begin 0 400 240.5   # on the button\n"
                              "14 touch-end 0 400 240.5\n"
                              "12 touch-move 0 401 241\n"
+                             "13 pointer-move 380.5 200\n"
                              "  90\tkey-release 6\r\n"
                              "120 background\n"
                              "300 foreground\n"
@@ -53,13 +55,15 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
                              "303 pad-up dpright\n"
                              "304 pad-axis leftx -32768\n"
                              "304 pad-axis righttrigger 32767\n"
-                             "305 focus-lost\n";
+                             "305 focus-lost\n"
+                             "306 focus-gained\n";
     std::string error;
     auto events = parseReplay(text, "tap.replay", error);
     ASSERT_TRUE(events) << error;
     std::vector<InputEvent> expected = {
         event(12, Kind::TouchBegin, 0, {400, 240.5f}),
         event(12, Kind::TouchMove, 0, {401, 241}),
+        event(13, Kind::PointerMove, 0, {380.5f, 200}),
         event(14, Kind::TouchEnd, 0, {400, 240.5f}),
         event(90, Kind::KeyRelease, 6),
         event(120, Kind::Background),
@@ -74,6 +78,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
         axis(304, ControllerAxis::LEFT_X, -32768),
         axis(304, ControllerAxis::TRIGGER_RIGHT, 32767),
         event(305, Kind::FocusLost),
+        event(306, Kind::FocusGained),
     };
     EXPECT_EQ(*events, expected);
 }
@@ -81,6 +86,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
 TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     std::vector<InputEvent> events = {event(0, Kind::TouchBegin, 1, {12.25f, 470.5f}),
                                       event(7, Kind::TouchEnd, 1, {799, 0}),
+                                      event(7, Kind::PointerMove, 0, {0.5f, 479}),
                                       event(8, Kind::KeyRelease, 6), event(9, Kind::Background)};
     const KeyCode keys[] = {KeyCode::BACK,        KeyCode::SPACE,    KeyCode::LEFT_ARROW,
                             KeyCode::RIGHT_ARROW, KeyCode::UP_ARROW, KeyCode::DOWN_ARROW,
@@ -95,6 +101,7 @@ TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     for (int a = 0; a <= int(ControllerAxis::TRIGGER_RIGHT); ++a)
         events.push_back(axis(14, ControllerAxis(a), a * 1000 - 2500));
     events.push_back(event(15, Kind::FocusLost));
+    events.push_back(event(16, Kind::FocusGained));
     events.push_back(event(4000000000u, Kind::Foreground));
     std::string text;
     for (const InputEvent& e : events)
@@ -106,6 +113,31 @@ TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     auto read = parseReplay(text, "recorded", error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(*read, events);
+}
+
+TEST(Replay, EveryKeyNameTheRecorderWritesReadsBack) {
+    std::vector<std::string> names = {"Left",        "Right",      "Up",        "Down",
+                                      "Space",       "Return",     "Escape",    "Tab",
+                                      "Backspace",   "Left Shift", "Left Ctrl", "Left Alt",
+                                      "Right Shift", "Right Ctrl", "Right Alt"};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        names.push_back(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c)
+        names.push_back(std::string(1, c));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::optional<KeyCode> code = keyNamed(name);
+        ASSERT_TRUE(code);
+        for (Kind kind : {Kind::KeyDown, Kind::KeyUp}) {
+            std::string line = formatReplayLine(key(5, kind, *code));
+            EXPECT_EQ(line,
+                      std::string(kind == Kind::KeyDown ? "5 key-down " : "5 key-up ") + name);
+            std::string error;
+            auto read = parseReplay(line + "  # with a comment\n", "recorded", error);
+            ASSERT_TRUE(read) << error;
+            EXPECT_EQ(*read, std::vector<InputEvent>{key(5, kind, *code)});
+        }
+    }
 }
 
 TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
@@ -125,15 +157,17 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
         {"3 touch-move -1 1 2", "touch-move needs a touch id and x y in scene units"},
         {"3 touch-end 0 x 2", "touch-end needs a touch id and x y in scene units"},
         {"3 touch-end 0 nan 2", "touch-end needs a touch id and x y in scene units"},
+        {"3 pointer-move 1", "pointer-move needs x y in scene units"},
+        {"3 pointer-move 0 1 2", "unexpected \"2\" at the end"},
         {"3 key-release", "key-release needs a key code"},
         {"3 key-release back", "key-release needs a key code"},
         {"3 background now", "unexpected \"now\" at the end"},
         {"3 touch-begin 0 1 2 3", "unexpected \"3\" at the end"},
         {"3 key-down", "key-down needs a key name"},
-        {"3 key-up F1", "unknown key \"F1\""},
-        {"3 key-down left", "unknown key \"left\""},
-        {"3 key-down F1", "unknown key \"F1\""},
-        {"3 key-down Left Right", "unexpected \"Right\" at the end"},
+        {"3 key-up F99", "unknown key \"F99\""},
+        {"3 key-down lefty", "unknown key \"lefty\""},
+        {"3 key-down Spacebar", "unknown key \"Spacebar\""},
+        {"3 key-down Left Right", "unknown key \"Left Right\""},
         {"3 pad-down", "pad-down needs a controller button name"},
         {"3 pad-up A", "unknown controller button \"A\""},
         {"3 pad-down misc1", "unknown controller button \"misc1\""},

@@ -36,6 +36,15 @@ for base, (size, color, icon) in ui.ROUND_BUTTONS.items():
 # play again: the normal picture is the one ending in 2
 add(T, "btnIcResume2.png", 64, 64, lambda c, w, h: ui.draw_round(c, w, h, ui.BLUE, ui.icon_replay, False))
 add(T, "btnIcResume.png", 64, 64, lambda c, w, h: ui.draw_round(c, w, h, ui.BLUE, ui.icon_replay, True))
+for k, pressed in ((1, False), (2, True)):
+    add(T, "btnContinue%d.png" % k, 64, 64,
+        lambda c, w, h, p=pressed: ui.draw_round(c, w, h, ui.RED, ui.icon_continue, p))
+m = 2 * ui.FOCUS_MARGIN
+for name, (bw, bh), shape in (("focusRound.png", (64, 64), ui.round_outline),
+                              ("focusLevel.png", (63, 72), ui.level_outline),
+                              ("focusWide.png", (220, 68), ui.pill_outline),
+                              ("focusArrow.png", (38, 58), ui.arrow_outline)):
+    add(T, name, bw + m, bh + m, lambda c, w, h, sh=shape: ui.focus_glow(c, w, h, sh))
 add(T, "frameLife.png", 86, 80, lambda c, w, h: ui.hud_frame(c, w, h, "life"))
 add(T, "frameGold.png", 118, 80, lambda c, w, h: ui.hud_frame(c, w, h, "gold"))
 add(T, "frameKey.png", 92, 80, lambda c, w, h: ui.hud_frame(c, w, h, "key"))

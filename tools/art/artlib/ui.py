@@ -420,3 +420,54 @@ def loading_frame(ctx, w, h, i):
         col = mix(hexc("#ff9a2e"), hexc("#3aa7ff"), age / 7.0)
         circle(ctx, cx + 22 * math.cos(a), cy + 22 * math.sin(a), max(r, 3))
         fill_lit(ctx, col, lw=2, light=0.5)
+
+
+# ---------------------------------------------------------------- focus glows and continue
+FOCUS_MARGIN = 12  # a glow frame is the button's picture with this much room on every side
+GLOW = hexc("#ffe45c")
+
+
+def focus_glow(ctx, w, h, shape):
+    """The ring drawn behind a button that has the keyboard focus: a navy-outlined golden ring
+    a little outside the button's outline, in soft warm light. `shape(ctx, x, y, w, h)` traces
+    the outline of a picture w x h placed at (x, y)."""
+    m, g = FOCUS_MARGIN, 5  # the ring stands g outside the button
+    x, y, bw, bh = m - g, m - g, w - 2 * m + 2 * g, h - 2 * m + 2 * g
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    for width, alpha in ((16, 0.16), (11, 0.3)):
+        shape(ctx, x, y, bw, bh)
+        stroke(ctx, GLOW[:3] + (alpha,), width)
+    shape(ctx, x, y, bw, bh)
+    stroke(ctx, OUTLINE, 7)
+    shape(ctx, x, y, bw, bh)
+    stroke(ctx, GLOW, 3.6)
+    shape(ctx, x - 0.6, y - 0.6, bw + 1.2, bh + 1.2)
+    stroke(ctx, (1, 1, 1, 0.6), 1.0)
+
+
+def round_outline(ctx, x, y, w, h):
+    circle(ctx, x + w / 2, y + h / 2 - 1, min(w, h) / 2 - 1)
+
+
+def level_outline(ctx, x, y, w, h):
+    rrect(ctx, x + 1, y + 1, w - 2, h - 3, 13)
+
+
+def pill_outline(ctx, x, y, w, h):
+    rrect(ctx, x + 1, y + 1, w - 2, h - 5, (h - 6) / 2)
+
+
+def arrow_outline(ctx, x, y, w, h):
+    poly(ctx, [(x - 1, y + 5), (x + w + 1, y + h / 2), (x - 1, y + h - 5)])
+
+
+def icon_continue(ctx, x, y, s):
+    """A heart with a play arrow on it: go on with a life."""
+    ctx.new_path()
+    ctx.move_to(x, y + 0.95 * s)
+    ctx.curve_to(x - 1.25 * s, y + 0.05 * s, x - 0.85 * s, y - 1.05 * s, x, y - 0.45 * s)
+    ctx.curve_to(x + 0.85 * s, y - 1.05 * s, x + 1.25 * s, y + 0.05 * s, x, y + 0.95 * s)
+    ctx.close_path()
+    fill_lit(ctx, WHITE, lw=2.4, light=0)
+    poly(ctx, [(x - 0.22 * s, y - 0.3 * s), (x + 0.38 * s, y + 0.05 * s), (x - 0.22 * s, y + 0.4 * s)])
+    fill(ctx, RED)
