@@ -25,6 +25,7 @@
 #include "game/Gun.h"
 #include "game/KeyBindings.h"
 #include "game/LevelBuilder.h"
+#include "game/LevelFormat.h"
 #include "game/Monster.h"
 #include "game/PauseDialog.h"
 #include "game/PlayHud.h"
@@ -272,7 +273,7 @@ bool PlayScene::loadMap(int newLevel) {
     }
     tileMap = TMXTiledMap::createWithMapInfo(std::move(info));
     addChild(tileMap, 5, "MAP");
-    if (!tileMap->getObjectGroup("collision")) {
+    if (!tileMap->getObjectGroup(levelformat::terrainGroup)) {
         abandonLevel(mapFile(newLevel) + " has no \"collision\" object group to stand on");
         return false;
     }

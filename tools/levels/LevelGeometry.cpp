@@ -25,7 +25,7 @@ Rect objectRect(const ValueMap& o) {
 
 Terrain::Terrain(const engine::TMXMapInfo& map)
     : columns_(map.width * map.tileWidth / kColumn), height_(float(map.pixelHeight())) {
-    const auto* group = map.objectGroup("collision");
+    const auto* group = map.objectGroup(terrainGroup);
     if (!group) return;
     for (const ValueMap& o : group->objects) {
         Rect r = objectRect(o);

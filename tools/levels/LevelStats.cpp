@@ -41,7 +41,7 @@ std::pair<int, int> runs(const std::vector<bool>& in) {
 std::vector<bool> busyColumns(const engine::TMXMapInfo& map, const FrameSizes& frames,
                               size_t columns, int& hazards) {
     std::vector<bool> busy(columns);
-    for (const ValueMap& m : objectsOf(map, "obstacles")) {
+    for (const ValueMap& m : objectsOf(map, monsterGroup)) {
         ++hazards;
         auto size = frames.find(engine::valueAt(m, "name").asString() + "1.png");
         float w = size == frames.end() ? 0 : float(size->second.first);
@@ -51,7 +51,7 @@ std::vector<bool> busyColumns(const engine::TMXMapInfo& map, const FrameSizes& f
         else
             mark(busy, number(m, "x"), number(m, "x") + w);
     }
-    for (const ValueMap& item : objectsOf(map, "item")) {
+    for (const ValueMap& item : objectsOf(map, itemGroup)) {
         int code = engine::valueAt(item, "type").asInt();
         if (code == ITEM_GUN) {
             ++hazards;
@@ -69,7 +69,7 @@ std::vector<bool> busyColumns(const engine::TMXMapInfo& map, const FrameSizes& f
 // Largest distance in x between neighbouring places where the ghost (re)starts or ends.
 int respawnGap(const engine::TMXMapInfo& map, const FrameSizes& frames) {
     std::vector<float> places;
-    for (const ValueMap& item : objectsOf(map, "item")) {
+    for (const ValueMap& item : objectsOf(map, itemGroup)) {
         int code = engine::valueAt(item, "type").asInt();
         if (code == ITEM_START) places.push_back(objectRect(item).getMidX());
         if (code != ITEM_CHECKPOINT && code != ITEM_FINISH) continue;

@@ -52,19 +52,19 @@ void addTiles(LevelContents& c, const engine::TMXMapInfo& map) {
 }
 
 void addObjects(LevelContents& c, const engine::TMXMapInfo& map) {
-    for (const ValueMap& item : objectsOf(map, "item")) {
+    for (const ValueMap& item : objectsOf(map, itemGroup)) {
         int code = engine::valueAt(item, "type").asInt();
         if (code == ITEM_SPRING) c.mechanics.insert("spring");
         if (code == ITEM_GUN) c.mechanics.insert("gun");
         if (code == ITEM_SPINNER) c.mechanics.insert("spinner");
     }
-    for (const ValueMap& e : objectsOf(map, "elevators"))
+    for (const ValueMap& e : objectsOf(map, elevatorGroup))
         c.mechanics.insert(text(e, "type") == "moveX" ? "elevator moveX" : "elevator moveY");
-    for (const ValueMap& m : objectsOf(map, "obstacles"))
+    for (const ValueMap& m : objectsOf(map, monsterGroup))
         c.mechanics.insert(text(m, "name"));
     static const std::map<std::string, std::string> rareBricks = {
         {"brickBlue.png", "blue brick"}, {"crate.png", "crate"}, {"brickIce.png", "ice brick"}};
-    for (const ValueMap& b : objectsOf(map, "bricks")) {
+    for (const ValueMap& b : objectsOf(map, brickGroup)) {
         std::string type = text(b, "type");
         c.mechanics.insert(type == "GiftBrick" ? text(b, "gift") : type);
         if (auto rare = rareBricks.find(text(b, "img")); rare != rareBricks.end())
@@ -112,7 +112,7 @@ LevelContents contentsOf(const engine::TMXMapInfo& map) {
     LevelContents c;
     addTiles(c, map);
     addObjects(c, map);
-    if (const auto* drash = map.objectGroup("drash"))
+    if (const auto* drash = map.objectGroup(decorationGroup))
         c.background = engine::valueAt(drash->properties, "bg").asString();
     c.tall = map.pixelHeight() > kScreenHeight;
     return c;
