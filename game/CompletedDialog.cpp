@@ -9,6 +9,7 @@
 #include "game/MainScene.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
+#include "game/Race.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
 
@@ -95,8 +96,13 @@ void CompletedDialog::buildCompletedFace(const Size& visible) {
     coinText = Label::createWithBMFont(textFont, "145");
     coinText->setScale(0.8f);
     coinText->setPosition(229, 170);
+    bestText = Label::createWithBMFont(scoreFont, "");
+    bestText->setScale(0.7f);
+    bestText->setPosition(fw / 2, 123);
+    bestText->setVisible(false);
     box->addChild(timeText);
     box->addChild(coinText);
+    box->addChild(bestText, 0, "BEST");
     box->addChild(buttons);
     addChild(box);
 }
@@ -175,6 +181,14 @@ void CompletedDialog::saveProgress(int coins, int stars) const {
     int playedLevel = nextLevelNumber - 1;
     if (stars >= 1 && Definition::getStar(playedLevel) < stars)
         Definition::setStar(playedLevel, stars);
+}
+
+void CompletedDialog::showBest(std::optional<int> bestTicks, bool isNew) {
+    bestText->setVisible(bestTicks.has_value());
+    if (!bestTicks) return;
+    bestText->setString((isNew ? "NEW BEST " : "BEST ") + Race::timeText(*bestTicks));
+    bestText->setColor(isNew ? Color3B(255, 200, 40) : Color3B(255, 255, 255));
+    logLine(bestText->getString());
 }
 
 void CompletedDialog::lightStars(int stars) {

@@ -4,6 +4,8 @@
 #include "engine/core/MenuFocus.h"
 #include "engine/core/Sprite.h"
 
+#include <optional>
+
 class PlayScene;
 
 // The overlay that ends every attempt. The completed face shows the stars, time and coins and
@@ -21,6 +23,9 @@ class CompletedDialog : public engine::LayerColor {
     // Opens the face chosen by `isGameOver`; `stars` (at most 3) lights that many stars. The
     // last argument has no effect. Ignored while the dialog is already up: an attempt ends once.
     void show(bool isGameOver, int nextLevelNumber, int stars, bool flag);
+    // The completed face shows the level's best time, marked when this attempt set it; nothing
+    // without one.
+    void showBest(std::optional<int> bestTicks, bool isNew);
     // Slides the face away, then runs that face's close step.
     void hide();
 
@@ -52,6 +57,7 @@ class CompletedDialog : public engine::LayerColor {
     bool isGameOver = false;
     engine::Label* timeText = nullptr;
     engine::Label* coinText = nullptr;
+    engine::Label* bestText = nullptr;
     engine::Sprite* box = nullptr;
     engine::RefVector<engine::Sprite> starSprites;
     // The focus starts on "next" and on "continue" / "play again".

@@ -9,6 +9,7 @@
 #include "engine/tmx/TMXTiledMap.h"
 #include "game/HeldSteering.h"
 #include "game/Kinds.h"
+#include "game/Race.h"
 
 #include <string>
 
@@ -55,6 +56,8 @@ class PlayScene : public engine::LayerColor {
     // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
     // been continued or restarted.
     bool isAttemptOver() const { return attemptOver; }
+    // The best time, the attempt's path and the rival.
+    const Race& race() const { return racing; }
     // Freezes the level behind the pause dialog (world, map actions and timers) or lets it go.
     void freezeLevel(bool frozen);
 
@@ -114,6 +117,7 @@ class PlayScene : public engine::LayerColor {
     void removePreviousStart();
     bool loadMap(int newLevel);
     static std::string mapFile(int number);
+    MapIdentity mapIdentity() const;
     // A level that cannot be played is reported and left for the main menu.
     void abandonLevel(const std::string& reason);
     void followGhost();
@@ -147,6 +151,7 @@ class PlayScene : public engine::LayerColor {
     bool frozen = false;
     bool startFound = false;
     HeldSteering steering;
+    Race racing;
     engine::Node* jumpButton = nullptr;
     engine::Node* walkArrows[2] = {};
 };
