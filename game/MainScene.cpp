@@ -91,8 +91,8 @@ void addBestTime(Node* levelButton, int level) {
     std::optional<int> best = Race::bestOf(level);
     if (!best) return;
     Label* time = Label::createWithBMFont("res/fonts/fontScore.fnt", Race::timeText(*best));
-    time->setScale(0.5f);
-    time->setPosition(31.5f, -34);
+    time->setScale(0.45f);
+    time->setPosition(31.5f, -28);
     levelButton->addChild(time, 0, "BEST");
 }
 } // namespace
