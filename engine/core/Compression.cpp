@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-constexpr int compressionLevel = 19; // small inputs: the best ratio costs a few milliseconds
+constexpr int compressionLevel = 9; // near the best ratio on paths, and quick on long ones
 }
 
 std::string compressBytes(const std::string& bytes) {
