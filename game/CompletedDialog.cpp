@@ -176,11 +176,7 @@ void CompletedDialog::showCompletedFace(int stars) {
 }
 
 void CompletedDialog::saveProgress(int coins, int stars) const {
-    if (Definition::getCurrLevel() < nextLevelNumber) Definition::setCurrLevel(nextLevelNumber);
-    Definition::setAddCoin(coins);
-    int playedLevel = nextLevelNumber - 1;
-    if (stars >= 1 && Definition::getStar(playedLevel) < stars)
-        Definition::setStar(playedLevel, stars);
+    Definition::saveCompletion(nextLevelNumber - 1, coins, stars);
 }
 
 void CompletedDialog::showBest(std::optional<int> bestTicks, bool isNew) {

@@ -9,7 +9,6 @@
 #include "engine/core/UserDefault.h"
 #include "game/SoundGame.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -60,8 +59,17 @@ int Definition::getTotalCoin() {
     return savedInRange("totalcoin", 0, 0, INT_MAX);
 }
 void Definition::setAddCoin(int amount) {
-    long long total = std::clamp(0LL + getTotalCoin() + amount, 0LL, 0LL + INT_MAX);
-    store().setIntegerForKey("totalcoin", int(total));
+    store().addToIntegerForKey("totalcoin", amount, 0, INT_MAX);
+}
+void Definition::saveCompletion(int level, int coins, int stars) {
+    store().writeTogether([&] {
+        store().raiseIntegerForKey("currLevel", level + 1, 1, lastLevel + 1);
+        setAddCoin(coins);
+        if (stars >= 1) store().raiseIntegerForKey(starKey(level), stars, 0, 3);
+    });
+}
+void Definition::keepUnsaved() {
+    store().retryUnsaved();
 }
 bool Definition::IsSound() {
     return store().getBoolForKey("isSound", true);

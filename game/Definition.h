@@ -4,7 +4,8 @@
 #include <string>
 
 // Saved progress and helpers shared by the scenes. Every accessor goes straight to the store;
-// a stored value outside its key's range reads as the key's default.
+// a stored value outside its key's range reads as the key's default. Several games may share
+// one save: coins are added and levels and stars raised in the store itself.
 class Definition {
   public:
     Definition() = delete;
@@ -17,6 +18,11 @@ class Definition {
     static void setStar(int level, int stars);
     static int getTotalCoin();
     static void setAddCoin(int amount);
+    // A completed level, saved in one write: the next level unlocked, the coins added and the
+    // level's stars raised (when 1 or more).
+    static void saveCompletion(int level, int coins, int stars);
+    // Tries again to save what could not be saved earlier.
+    static void keepUnsaved();
     static bool IsSound();
     static void setSound(bool on);
     // Whether the first level has shown how to play.

@@ -33,6 +33,7 @@
 #include "game/SoundGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace engine;
@@ -73,8 +74,31 @@ float number(const ValueMap& object, const char* key) {
     return valueAt(object, key).asFloat();
 }
 
+// A patrol's end along the map's width or height, held to the map, so that a wild number
+// neither sends an object off it nor overflows what is made of it.
+float alongMap(const ValueMap& object, const char* key, int extent) {
+    float value = number(object, key);
+    return std::isfinite(value) ? std::clamp(value, 0.0f, float(extent)) : 0.0f;
+}
+
+// An angle in whole degrees, held to one turn either way.
+int angle(const ValueMap& object, const char* key) {
+    return std::clamp(valueAt(object, key).asInt(), -360, 360);
+}
+
 std::string text(const ValueMap& object, const char* key) {
     return valueAt(object, key).asString();
+}
+
+// Most objects (nearly all with a physics body) a level may hold: the largest shipped level
+// holds about a hundred, and bodies heaped on one place cost a frame a share of their square.
+constexpr size_t maxMapObjects = 1000;
+
+size_t objectCount(TMXTiledMap* map) {
+    size_t count = 0;
+    for (TMXObjectGroup* group : map->getObjectGroups())
+        count += group->getObjects().size();
+    return count;
 }
 
 const std::vector<ValueMap>& objectsOf(TMXTiledMap* map, const char* group) {
@@ -122,6 +146,7 @@ PlayScene* PlayScene::create() {
 }
 
 PlayScene::~PlayScene() {
+    Definition::keepUnsaved(); // leaving play: what a locked save refused may go in now
     coins.clear();
     gifts.clear();
     monsters.clear();
@@ -307,7 +332,7 @@ void PlayScene::abandonLevel(const std::string& reason) {
 bool PlayScene::loadMap(int newLevel) {
     TMXMapInfo info;
     std::string error;
-    if (!parseTMXFile(mapFile(newLevel), info, error)) {
+    if (!parseTMXFile(mapFile(newLevel), info, error) || !picturesFitTheBudget(info, error)) {
         abandonLevel(error);
         return false;
     }
@@ -315,6 +340,11 @@ bool PlayScene::loadMap(int newLevel) {
     addChild(tileMap, 5, "MAP");
     if (!tileMap->getObjectGroup("collision")) {
         abandonLevel(mapFile(newLevel) + " has no \"collision\" object group to stand on");
+        return false;
+    }
+    if (size_t objects = objectCount(tileMap); objects > maxMapObjects) {
+        abandonLevel(mapFile(newLevel) + " holds " + std::to_string(objects) +
+                     " objects; a level may hold at most " + std::to_string(maxMapObjects));
         return false;
     }
     if (TMXLayer* layer = tileMap->getLayer("bg1")) layer->setLocalZOrder(3);
@@ -513,8 +543,8 @@ void PlayScene::loadItems() {
             break;
         }
         case itemGun: {
-            Gun* gun = Gun::create(text(object, "name"), x, y, valueAt(object, "rotation").asInt(),
-                                   valueAt(object, "rotate").asInt(), tileMap);
+            Gun* gun = Gun::create(text(object, "name"), x, y, angle(object, "rotation"),
+                                   angle(object, "rotate"), tileMap);
             log("HAS GUN HERE");
             guns.pushBack(gun);
             tileMap->addChild(gun, 15);
@@ -562,9 +592,11 @@ void PlayScene::loadItems() {
 void PlayScene::loadObstacles() {
     for (const ValueMap& object : objectsOf(tileMap, "obstacles")) {
         std::string name = text(object, "name");
+        bool horizontal = text(object, "type") == "moveX";
+        int extent = horizontal ? mapWidth : mapHeight;
         Monster* monster = Monster::create(number(object, "x"), number(object, "y"), name,
-                                           text(object, "type") == "moveX", number(object, "from"),
-                                           number(object, "to"), tagCounter, mapHeight);
+                                           horizontal, alongMap(object, "from", extent),
+                                           alongMap(object, "to", extent), tagCounter, mapHeight);
         monsters.pushBack(monster);
         tileMap->addChild(monster, name == "poker" || name == "barnacle" ? 1 : 20);
         ++tagCounter;
@@ -573,8 +605,9 @@ void PlayScene::loadObstacles() {
         Sprite* elevator = Sprite::createWithSpriteFrameName(text(object, "name"));
         Size size = elevator->getContentSize();
         Vec2 first(number(object, "x") + size.width / 2, number(object, "y") + 1.5f * size.height);
-        float from = number(object, "from"), to = number(object, "to");
         bool horizontal = text(object, "type") == "moveX";
+        int extent = horizontal ? mapWidth : mapHeight;
+        float from = alongMap(object, "from", extent), to = alongMap(object, "to", extent);
         Vec2 a = horizontal ? Vec2(from + size.width / 2, first.y)
                             : Vec2(first.x, float(mapHeight) - from + size.height / 2);
         Vec2 b = horizontal ? Vec2(to + size.width / 2, first.y)

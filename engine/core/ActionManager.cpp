@@ -42,10 +42,11 @@ void ActionManager::stopInPlace(RefPtr<Action>& action) {
 
 void ActionManager::removeAction(Action* action) {
     if (!action || !action->getTarget()) return;
-    if (Element* element = elementFor(action->getTarget()))
+    const Node* target = action->getTarget();
+    if (Element* element = elementFor(target))
         for (auto& a : element->actions)
             if (a.get() == action) stopInPlace(a);
-    if (!updating_) compact();
+    tidy(target);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
@@ -57,14 +58,30 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
             }
         }
     }
-    if (!updating_) compact();
+    tidy(target);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
     if (Element* element = elementFor(target))
         for (auto& a : element->actions)
             stopInPlace(a);
-    if (!updating_) compact();
+    tidy(target);
+}
+
+// Outside a frame, drops the stopped actions of one target at once, and the target with them
+// when it has none left; its slot stays empty until enough slots are, so that removing the
+// actions of n targets costs n steps, not n times the list.
+void ActionManager::tidy(const Node* target) {
+    if (updating_) return;
+    auto it = index_.find(target);
+    if (it == index_.end()) return;
+    Element& element = elements_[it->second];
+    std::erase_if(element.actions, [](const RefPtr<Action>& a) { return !a->getTarget(); });
+    if (!element.actions.empty()) return;
+    index_.erase(it);
+    RefPtr<Node> released = std::move(element.target);
+    if (++emptySlots_ * 2 > elements_.size()) compact();
+    // Releasing the target may destroy it; its destructor's forgetTarget() then finds nothing.
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -88,12 +105,12 @@ void ActionManager::forgetTarget(const Node* target) {
     Element& element = elements_[it->second];
     for (auto& a : element.actions)
         stopInPlace(a);
-    if (!updating_) compact();
+    tidy(target);
 }
 
 void ActionManager::stepTarget(size_t index, float dt) {
     Node* target = elements_[index].target.get();
-    if (!target->isRunning() || target->isPaused()) return;
+    if (!target || !target->isRunning() || target->isPaused()) return;
     // Index loops throughout: actions may run new actions, which grows these vectors. The
     // actions run during the frame take their first step in the next one.
     size_t count = elements_[index].actions.size();
@@ -120,13 +137,15 @@ void ActionManager::update(float dt) {
 // Shifts the elements that keep actions down over those that lost all theirs, in place, so that
 // an action ending allocates nothing.
 void ActionManager::compact() {
-    if (!dirty_) return;
+    if (!dirty_ && emptySlots_ == 0) return;
     dirty_ = false;
+    emptySlots_ = 0;
     std::vector<RefPtr<Node>> dropped;
     dropped.swap(dropped_); // reuse its room; a release below may compact again
     size_t kept = 0;
     for (size_t i = 0; i < elements_.size(); ++i) {
         Element& element = elements_[i];
+        if (!element.target) continue; // emptied by tidy()
         std::erase_if(element.actions, [](const RefPtr<Action>& a) { return !a->getTarget(); });
         if (element.actions.empty()) {
             index_.erase(element.target.get());

@@ -35,13 +35,15 @@ class ActionManager {
     const Element* elementFor(const Node* target) const;
     void stepTarget(size_t index, float dt);
     void stopInPlace(RefPtr<Action>& action);
+    void tidy(const Node* target);
     void compact();
 
     std::vector<Element> elements_;
     std::vector<RefPtr<Node>> dropped_; // room for the targets compact() lets go of
     std::unordered_map<const Node*, size_t> index_;
     bool updating_ = false;
-    bool dirty_ = false; // some action stopped since the last compact()
+    bool dirty_ = false;    // some action stopped since the last compact()
+    size_t emptySlots_ = 0; // elements tidy() emptied since the last compact()
 };
 
 } // namespace engine

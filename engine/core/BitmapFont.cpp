@@ -194,10 +194,12 @@ BitmapFont* BitmapFont::get(const std::string& fontFile) {
         return nullptr;
     }
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-    std::optional<std::string> text = FileUtils::instance().readText(path);
+    bool tooLarge = false;
+    std::optional<std::string> text = FileUtils::instance().readText(path, &tooLarge);
     RefPtr<BitmapFont> font;
     if (!text)
-        log("ERROR: bitmap font \"%s\": cannot read the file", fontFile.c_str());
+        log("ERROR: bitmap font \"%s\": %s", fontFile.c_str(),
+            tooLarge ? "file too large" : "cannot read the file");
     else
         font = FontReader(fontFile).read(*text);
     cache[path] = font;

@@ -1,8 +1,8 @@
 #include "engine/core/FileUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -25,14 +25,28 @@ std::string FileUtils::fullPathForName(const std::string& name) const {
     return {};
 }
 
-std::optional<std::string> FileUtils::readText(const std::string& name) const {
+std::optional<std::string> FileUtils::readText(const std::string& name, bool* tooLarge,
+                                               size_t limit) const {
+    if (tooLarge) *tooLarge = false;
     std::string path = fullPathForName(name);
     if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    std::string content;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    if (ec || !in) return std::nullopt;
+    if (size <= limit) content.reserve(size_t(size));
+    // Read in pieces up to the limit, for a file that grew since its size was looked at.
+    char piece[1 << 16];
+    while (size <= limit && content.size() <= limit &&
+           (in.read(piece, sizeof piece) || in.gcount() > 0))
+        content.append(piece, size_t(in.gcount()));
+    if (size > limit || content.size() > limit) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
+    if (in.bad()) return std::nullopt;
+    return content;
 }
 
 std::string directoryOf(const std::string& path) {

@@ -22,8 +22,11 @@ class FileUtils {
     std::string fullPathForName(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPathForName(name).empty(); }
 
-    // The whole content of the file for `name`, or nothing when it cannot be read.
-    std::optional<std::string> readText(const std::string& name) const;
+    // The whole content of the file for `name`, or nothing when it cannot be read. A file
+    // larger than `limit` bytes is not read (its size is looked at first): `tooLarge` says so.
+    std::optional<std::string> readText(const std::string& name, bool* tooLarge = nullptr,
+                                        size_t limit = maxTextBytes) const;
+    static constexpr size_t maxTextBytes = size_t(64) << 20;
 
   private:
     std::vector<std::string> roots_;

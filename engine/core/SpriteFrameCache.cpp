@@ -197,9 +197,11 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
-    std::optional<std::string> text = FileUtils::instance().readText(plistFile);
+    bool tooLarge = false;
+    std::optional<std::string> text = FileUtils::instance().readText(plistFile, &tooLarge);
     if (!text) {
-        log("ERROR: sprite sheet \"%s\": file not found", plistFile.c_str());
+        log("ERROR: sprite sheet \"%s\": %s", plistFile.c_str(),
+            tooLarge ? "file too large" : "file not found");
         return false;
     }
     std::string error;

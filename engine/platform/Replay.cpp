@@ -57,12 +57,25 @@ template <class T> bool readNumber(std::istringstream& in, T& value) {
     return number >> value && number.peek() == EOF;
 }
 
-// Reads a name that `lookup` knows as a `what` ("key", "controller button") into `id`.
+// The rest of the line, its words joined by single spaces: a key's name ("Left Shift").
+std::string restOfLine(std::istringstream& in) {
+    std::string words, word;
+    while (in >> word)
+        words += (words.empty() ? "" : " ") + word;
+    return words;
+}
+
+// Reads a name that `lookup` knows as a `what` ("key", "controller button") into `id`: one
+// word, or the rest of the line for a key.
 template <class Lookup>
 bool readName(std::istringstream& in, Lookup lookup, const std::string& what, const KindName& kind,
               int& id, std::string& problem) {
     std::string word;
-    if (!(in >> word)) {
+    if (kind.args == Args::Key)
+        word = restOfLine(in);
+    else
+        in >> word;
+    if (word.empty()) {
         problem = std::string(kind.name) + " needs a " + what + " name";
         return false;
     }
@@ -241,9 +254,9 @@ std::string formatReplayLine(const InputEvent& event) {
 
 bool ReplayRecorder::open(const std::string& path) {
     out_.open(path, std::ios::trunc);
-    if (out_)
-        out_ << "# recorded input: FRAME EVENT [ID X Y | X Y | CODE | NAME [VALUE]]; x, y in scene "
-                "units\n";
+    out_ << "# recorded input: FRAME EVENT [ID X Y | X Y | CODE | NAME [VALUE]]; x, y in scene "
+            "units\n"
+         << std::flush;
     return bool(out_);
 }
 

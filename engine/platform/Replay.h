@@ -5,7 +5,7 @@
 //   31 touch-end 0 420 240
 //   40 pointer-move 300 200      the mouse moved with no button held, x and y in scene units
 //   90 key-release 6             a KeyCode value
-//   95 key-down Left             a key by its SDL scancode name; key-up lets it go
+//   95 key-down Left Shift       a key by its SDL scancode name; key-up lets it go
 //   100 pad-down a               a controller button by its SDL name; pad-up lets it go
 //   101 pad-axis leftx -32768    a controller axis by its SDL name, at -32768 to 32767
 //   110 focus-lost
@@ -62,6 +62,8 @@ class ReplayRecorder {
   public:
     bool open(const std::string& path);
     void record(const InputEvent& event);
+    // A write failed (the disk is full, say): the file misses lines.
+    bool failed() const { return !out_; }
 
   private:
     std::ofstream out_;

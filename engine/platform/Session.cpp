@@ -94,6 +94,9 @@ bool Session::open(std::string& error) {
         if (!events) return false;
         replay_ = std::move(*events);
     }
+    lastFrame_ = options_.frames;
+    if (!lastFrame_ && options_.headless && !options_.replayFile.empty())
+        lastFrame_ = (replay_.empty() ? 0 : replay_.back().frame) + replayTailFrames;
     if (!options_.traceFile.empty() && !trace_.open(options_.traceFile)) {
         error = options_.traceFile + ": cannot write the trace file";
         return false;
@@ -111,7 +114,7 @@ bool Session::open(std::string& error) {
 }
 
 bool Session::isOver() const {
-    return Director::instance().isEnded() || (options_.frames && frame_ >= *options_.frames);
+    return Director::instance().isEnded() || (lastFrame_ && frame_ >= *lastFrame_);
 }
 
 void Session::input(InputEvent event) {
@@ -187,6 +190,10 @@ bool Session::step(std::string& error) {
     for (const ScreenshotRequest& shot : options_.screenshotsAt)
         if (shot.frame == frame_ && !screenshot(shot.file, error)) return false;
     trace_.setFrame(++frame_);
+    if (recorder_ && recorder_->failed()) {
+        error = options_.recordFile + ": cannot write the replay file (is the disk full?)";
+        return false;
+    }
     if (!trace_.failed()) return true;
     error = options_.traceFile + ": cannot write the trace file (is the disk full?)";
     return false;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ class Session {
     void setPictureSource(PictureSource source) { pictures_ = std::move(source); }
     void setStateProvider(StateProvider provider) { stateProvider_ = std::move(provider); }
 
+    // How long a headless replay without a frame count runs on after its last line.
+    static constexpr unsigned replayTailFrames = 600;
+
     // The application ended or the frames ran out.
     bool isOver() const;
     // Live input at the current frame: recorded, then dispatched.
@@ -57,6 +61,7 @@ class Session {
     std::vector<InputEvent> replay_;
     size_t nextReplay_ = 0;
     unsigned frame_ = 0;
+    std::optional<unsigned> lastFrame_;
     const Scene* tracedScene_ = nullptr;
     PictureSource pictures_;
     StateProvider stateProvider_;

@@ -17,18 +17,21 @@ class SettingsFile {
     };
 
     // Reads `path`; a file that does not exist holds no settings. Each line that is not a
-    // setting, or names a key outside `known`, adds "PATH:LINE: problem" to `problems`.
+    // setting, or names a key outside `known`, adds "PATH:LINE: problem" to `problems`. Only a
+    // regular file (or a link to one) of at most 64 KiB is read; any other, or one that cannot
+    // be read, adds "PATH: problem" and is never written.
     void load(const std::string& path, const std::vector<std::string>& known,
               std::vector<std::string>& problems);
     std::optional<Entry> get(const std::string& key) const;
     void set(const std::string& key, const std::string& value);
-    // Writes the file through a temporary one renamed into place; false with `error` set
-    // when that fails.
+    // Writes the file through a temporary one renamed into place (at the file a link names, so
+    // the link stays); false with `error` set when that fails or the file is not to be written.
     bool save(std::string& error) const;
     const std::string& path() const { return path_; }
 
   private:
     std::string path_;
+    std::string unusable_; // why the file is not to be written, if it is not
     std::vector<std::string> lines_;
     std::map<std::string, Entry> entries_;
 };

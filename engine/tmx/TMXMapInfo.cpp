@@ -82,7 +82,12 @@ std::string resolveTMXPath(const std::string& referencingFile, const std::string
 }
 
 TMXFileLoader defaultTMXFileLoader() {
-    return [](const std::string& path) { return FileUtils::instance().readText(path); };
+    return [](const std::string& path) {
+        bool tooLarge = false;
+        std::optional<std::string> text = FileUtils::instance().readText(path, &tooLarge);
+        if (tooLarge) throw TMXFileTooLarge();
+        return text;
+    };
 }
 
 } // namespace engine

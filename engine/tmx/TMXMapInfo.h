@@ -31,6 +31,7 @@
 #include "engine/core/Value.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -164,8 +165,12 @@ struct TMXParseOptions {
     size_t maxPayloadBytes = 256u * 1024 * 1024;
 };
 
-// Reads a referenced file (.tsx, .tx) by its resolved path; nothing when it cannot be read.
+// Reads a referenced file (.tsx, .tx) by its resolved path; nothing when it cannot be read. It
+// may throw TMXFileTooLarge for a file it will not read for its size.
 using TMXFileLoader = std::function<std::optional<std::string>(const std::string& path)>;
+struct TMXFileTooLarge : std::exception {
+    const char* what() const noexcept override { return "file too large"; }
+};
 
 // The file loader that reads through FileUtils (search roots).
 TMXFileLoader defaultTMXFileLoader();

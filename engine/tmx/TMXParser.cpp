@@ -23,7 +23,11 @@ void Parser::parse(const std::string& xml) {
 std::string Parser::readReferenced(const std::string& what, const std::string& path) {
     if (++filesRead_ > options_.maxFiles) fail(what + ": too many referenced files");
     std::optional<std::string> text;
-    if (loader_) text = loader_(path);
+    try {
+        if (loader_) text = loader_(path);
+    } catch (const TMXFileTooLarge&) {
+        fail(what + ": file too large");
+    }
     if (!text) fail(what + ": file not found or unreadable");
     if (text->size() > options_.maxFileBytes) fail(what + ": file too large");
     return std::move(*text);
@@ -65,17 +69,18 @@ bool parseTMX(const std::string& xml, const std::string& file, const TMXFileLoad
 bool parseTMXFile(const std::string& file, TMXMapInfo& out, std::string& error,
                   const TMXFileLoader& loader, const TMXParseOptions& options) {
     TMXFileLoader load = loader ? loader : defaultTMXFileLoader();
-    std::optional<std::string> text = load(file);
-    if (!text) {
-        out = TMXMapInfo();
-        out.file = file;
-        error = file + ": file not found or unreadable";
-        return false;
+    std::optional<std::string> text;
+    bool tooLarge = false;
+    try {
+        text = load(file);
+        tooLarge = text && text->size() > options.maxFileBytes;
+    } catch (const TMXFileTooLarge&) {
+        tooLarge = true;
     }
-    if (text->size() > options.maxFileBytes) {
+    if (!text || tooLarge) {
         out = TMXMapInfo();
         out.file = file;
-        error = file + ": file too large";
+        error = file + (tooLarge ? ": file too large" : ": file not found or unreadable");
         return false;
     }
     return parseTMX(*text, file, load, out, error, options);

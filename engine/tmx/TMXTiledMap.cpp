@@ -1,11 +1,14 @@
 #include "engine/tmx/TMXTiledMap.h"
 
+#include "engine/core/FileUtils.h"
+#include "engine/core/ImageHeader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace engine {
@@ -26,6 +29,30 @@ TMXTiledMap* failed(const std::string& name, const std::string& error) {
     return nullptr;
 }
 } // namespace
+
+bool picturesFitTheBudget(const TMXMapInfo& map, std::string& error) {
+    std::set<std::string> counted;
+    long long total = 0;
+    auto fits = [&](const std::string& image) {
+        std::string path = image.empty() ? "" : FileUtils::instance().fullPathForName(image);
+        if (path.empty() || !counted.insert(path).second) return true;
+        std::string unreadable;
+        std::optional<PictureSize> size = pngFileSize(path, unreadable);
+        if (size) total += 4LL * size->width * size->height;
+        if (total <= pictureBudgetBytes) return true;
+        error = map.file + ": its pictures would take more than " +
+                std::to_string(pictureBudgetBytes >> 20) + " MB: \"" + image + "\" goes over";
+        return false;
+    };
+    for (const TMXTilesetInfo& tileset : map.tilesets) {
+        if (!fits(tileset.image)) return false;
+        for (const auto& [id, tile] : tileset.tiles)
+            if (!fits(tile.image)) return false;
+    }
+    for (const TMXLayerInfo& layer : map.layers)
+        if (!fits(layer.image)) return false;
+    return true;
+}
 
 // ------------------------------------------------------------------------------ TMXObjectGroup
 
@@ -265,6 +292,8 @@ TMXTiledMap* TMXTiledMap::createWithXML(const std::string& xml, const std::strin
 }
 
 TMXTiledMap* TMXTiledMap::createWithMapInfo(TMXMapInfo info) {
+    std::string error;
+    if (!picturesFitTheBudget(info, error)) return failed(info.file, error);
     return createAutoreleased<TMXTiledMap>(std::move(info));
 }
 

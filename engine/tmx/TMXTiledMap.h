@@ -120,6 +120,14 @@ class TMXLayer : public Node {
     size_t lastDrawCount_ = 0;
 };
 
+// What one map's pictures may take once decoded (RGBA): eight 8192 x 8192 tilesets took 2 GB.
+constexpr long long pictureBudgetBytes = 256LL << 20;
+
+// False, with `error` naming the map and the picture that goes over, when the pictures the map
+// names would take more than the budget. Sizes come from the PNG headers; a picture without one
+// is left to the texture loader to report.
+bool picturesFitTheBudget(const TMXMapInfo& map, std::string& error);
+
 class TMXTiledMap : public Node {
   public:
     // Reads the map file (resolved through FileUtils). nullptr on failure, with the error
@@ -129,6 +137,7 @@ class TMXTiledMap : public Node {
     // A map from its XML text; `resourcePath` names it and is the base of relative paths.
     // Fails as create does (parseTMX gives the text).
     static TMXTiledMap* createWithXML(const std::string& xml, const std::string& resourcePath);
+    // nullptr (logged) when its pictures do not fit the budget.
     static TMXTiledMap* createWithMapInfo(TMXMapInfo info);
 
     using Node::init;

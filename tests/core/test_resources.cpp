@@ -1,7 +1,10 @@
+#include "engine/core/BitmapFont.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrameCache.h"
 #include "engine/core/Texture.h"
+#include "support/BytesRead.h"
 #include "support/LogCapture.h"
 
 #include <SDL.h>
@@ -9,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -107,4 +111,35 @@ TEST(TexturePixels, DecodedInTheBackgroundOrReleasedAndDecodedAgainAreTheSamePic
     SDL_Surface* kept = made->getSurface();
     made->releasePixels();
     EXPECT_EQ(made->getSurface(), kept);
+}
+
+// A 1 GB sparse sheet or font was read whole before anything looked at it.
+TEST(ResourceSearch, ASheetOrFontOverTheLimitIsRefusedWithoutBeingRead) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::path(::testing::TempDir()) / "resource_too_large";
+    fs::remove_all(base);
+    fs::create_directories(base);
+    makeSparseFile(base / "huge.plist", 1ull << 30, "<?xml version=\"1.0\"?><plist>");
+    makeSparseFile(base / "huge.fnt", 1ull << 30, "info face=\"huge\"\n");
+    FileUtils::instance().setSearchRoots({base.string()});
+    const struct {
+        const char* name;
+        std::function<bool()> load;
+        const char* error;
+    } cases[] = {
+        {"sheet", [] { return SpriteFrameCache::instance().addSpriteFramesWithFile("huge.plist"); },
+         "ERROR: sprite sheet \"huge.plist\": file too large"},
+        {"font", [] { return BitmapFont::get("huge.fnt") != nullptr; },
+         "ERROR: bitmap font \"huge.fnt\": file too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        unsigned long long before = bytesReadSoFar();
+        EXPECT_FALSE(c.load());
+        EXPECT_LT(bytesReadSoFar() - before, 1ull << 20);
+        EXPECT_EQ(log.lines, std::vector<std::string>{c.error});
+    }
+    FileUtils::instance().setSearchRoots({});
+    fs::remove_all(base);
 }

@@ -2,6 +2,7 @@
 #include "engine/core/UserDefault.h"
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace engine;
@@ -271,4 +273,74 @@ TEST_F(Store, LockedSaveKeepsValuesAndWritesThemWhenFreed) {
     EXPECT_EQ(store.getIntegerForKey("currLevel", 1), 6);
     EXPECT_FALSE(store.getBoolForKey("isSound", true));
     EXPECT_EQ(store.getIntegerForKey("totalcoin", 0), 5);
+}
+
+TEST_F(Store, ChangesALockRefusedAreWrittenWhenItClearsBeforeTheClose) {
+    ASSERT_TRUE(store.open(path));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setIntegerForKey("currLevel", 4);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    store.close(); // waits for the lock
+    release.join();
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("currLevel", 1), 4);
+
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.setIntegerForKey("currLevel", 5);
+    store.setIntegerForKey("totalcoin", 7);
+    auto start = std::chrono::steady_clock::now();
+    store.close(); // the lock holds: what is lost is said
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_NE(logLines.back().find("not saved: currLevel set to 5, totalcoin set to 7"),
+              std::string::npos)
+        << logLines.back();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(Store, SumsAndRaisesAreMadeInTheFileOverWhatAnotherStoreWrote) {
+    UserDefault first, second;
+    ASSERT_TRUE(first.open(path));
+    ASSERT_TRUE(second.open(path));
+    first.addToIntegerForKey("totalcoin", 49, 0, INT_MAX);
+    second.addToIntegerForKey("totalcoin", 49, 0, INT_MAX);
+    second.raiseIntegerForKey("currLevel", 3, 1, 31);
+    first.raiseIntegerForKey("currLevel", 2, 1, 31);
+    EXPECT_EQ(first.getIntegerForKey("totalcoin"), 98);
+    EXPECT_EQ(first.getIntegerForKey("currLevel"), 3);
+    // What is stored outside the range counts as its low end for a sum, as nothing for a raise.
+    writeDatabase("UPDATE entries SET value = 'abc' WHERE key = 'currLevel';"
+                  "INSERT INTO entries VALUES ('stars', 9), ('max', 2147483600)");
+    first.raiseIntegerForKey("currLevel", 2, 1, 31);
+    first.addToIntegerForKey("stars", 1, 0, 3);
+    first.addToIntegerForKey("max", 100, 0, INT_MAX);
+    EXPECT_EQ(second.getIntegerForKey("currLevel"), 2);
+    EXPECT_EQ(second.getIntegerForKey("stars"), 1);
+    EXPECT_EQ(second.getIntegerForKey("max"), INT_MAX);
+}
+
+TEST_F(Store, TheSaveFilesOwnTriggersAndViewsDoNotRun) {
+    writeDatabase("CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                  "CREATE TABLE grown (n INTEGER);"
+                  "CREATE TRIGGER grow AFTER UPDATE ON entries BEGIN "
+                  "INSERT INTO grown SELECT value FROM entries; END;"
+                  "CREATE TRIGGER growMore AFTER INSERT ON entries BEGIN "
+                  "INSERT INTO grown VALUES (1); END;");
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("currLevel", 2);
+    store.setIntegerForKey("currLevel", 3);
+    store.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM grown", -1, &count, nullptr);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
 }

@@ -174,3 +174,32 @@ TEST(Outputs, ProgressSurvivesKillsWhileLevelsAreCompleted) {
         EXPECT_GE(savedValue(save, "totalcoin").value_or(0), completions * coinsEach);
     }
 }
+
+// Two games on one save each wrote back what they had read at the start plus their own coins:
+// one completion's coins (and in half the runs the higher unlock) were lost every time.
+TEST(Outputs, TwoGamesSharingOneSaveKeepEveryCoinAndTheHighestUnlock) {
+    GameRun dir;
+    auto completing = [&](int level, const fs::path& save) {
+        std::string replay =
+            NIMBOLARK_SOURCE_DIR "/tests/levels/replays/map" + std::to_string(level) + ".replay";
+        return startGame({"--headless", "--mute", "--level", std::to_string(level), "--replay",
+                          replay, "--save", save.string()},
+                         dir.dir() / ("errors" + std::to_string(level) + ".txt"));
+    };
+    int coins[3] = {};
+    for (int level : {1, 2}) {
+        fs::path alone = dir.dir() / ("alone" + std::to_string(level) + ".sqlite");
+        ASSERT_EQ(exitStatusOf(completing(level, alone)), 0);
+        coins[level] = savedValue(alone, "totalcoin").value_or(0);
+        ASSERT_GT(coins[level], 0);
+    }
+    for (int pair = 0; pair < 10; ++pair) {
+        SCOPED_TRACE("pair " + std::to_string(pair));
+        fs::path save = dir.dir() / ("shared" + std::to_string(pair) + ".sqlite");
+        pid_t first = completing(1, save), second = completing(2, save);
+        EXPECT_EQ(exitStatusOf(first), 0);
+        EXPECT_EQ(exitStatusOf(second), 0);
+        EXPECT_EQ(savedValue(save, "totalcoin"), coins[1] + coins[2]);
+        EXPECT_EQ(savedValue(save, "currLevel"), 3);
+    }
+}

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sqlite3.h>
 
 using namespace engine;
 
@@ -300,6 +302,65 @@ TEST_P(HomeButton, LeavesForTheMenuSavingNothingMore) {
 
 INSTANTIATE_TEST_SUITE_P(Faces, HomeButton, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "GameOver" : "Completed"; });
+
+// --- saving a completion ---
+
+namespace {
+// Another game's connection to the same save file.
+class OtherGame {
+  public:
+    explicit OtherGame(const std::filesystem::path& path) { sqlite3_open(path.c_str(), &db_); }
+    ~OtherGame() { sqlite3_close(db_); }
+    void run(const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    int value(const char* key) {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM entries WHERE key = ?1", -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+        int value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : -1;
+        sqlite3_finalize(select);
+        return value;
+    }
+    // The file change counter of the database header: one more for each write transaction.
+    int writes() {
+        const char* file = sqlite3_db_filename(db_, "main");
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[28] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        return header[24] << 24 | header[25] << 16 | header[26] << 8 | header[27];
+    }
+    sqlite3* db_ = nullptr;
+};
+} // namespace
+
+TEST_F(Dialogs, ACompletionIsOneWriteOnTopOfWhatAnotherGameSaved) {
+    OtherGame other(store.path);
+    // After this game read its save, another one completed levels 1 and 2.
+    other.run("INSERT INTO entries VALUES ('totalcoin', 50), ('currLevel', 3), ('starLevel1', 3)");
+    int writesBefore = other.writes();
+    play().coinCount = 48;
+    completed().show(false, 2, 2, true);
+    EXPECT_EQ(other.writes(), writesBefore + 1);
+    EXPECT_EQ(other.value("totalcoin"), 98);
+    EXPECT_EQ(other.value("currLevel"), 3);
+    EXPECT_EQ(other.value("starLevel1"), 3);
+    EXPECT_EQ(Definition::getCurrLevel(), 3);
+}
+
+TEST_F(Dialogs, ACompletionALockedSaveRefusedIsSavedOnLeavingPlay) {
+    OtherGame other(store.path);
+    other.run("BEGIN EXCLUSIVE");
+    play().coinCount = 12;
+    play().gameOver(false);
+    runFrames(slideInFrames);
+    EXPECT_EQ(Definition::getTotalCoin(), 12); // kept in memory meanwhile
+    other.run("COMMIT");
+    tap(button(box(), 0)); // home
+    runFrames(70);
+    EXPECT_EQ(other.value("totalcoin"), 12);
+    EXPECT_EQ(other.value("currLevel"), 2);
+}
 
 // --- the pause dialog ---
 

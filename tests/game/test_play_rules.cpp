@@ -428,21 +428,32 @@ TEST_F(Rules, BodyWhoseNodeIsGoneIsSkipped) {
     EXPECT_FALSE(hero().isDying());
 }
 
-class BrokenLevel : public PlayFixture {
+struct BrokenCase {
+    int level;
+    const char* error;
+};
+
+class BrokenLevel : public PlayFixture, public ::testing::WithParamInterface<BrokenCase> {
   protected:
-    int level() const override { return 4; }
+    int level() const override { return GetParam().level; }
     LogCapture log; // from before the level loads
 };
 
-TEST_F(BrokenLevel, MapWithoutAStartIsReportedAndNotPlayed) {
+TEST_P(BrokenLevel, IsReportedAndNotPlayed) {
     runFrames(3);
-    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
-                        "ERROR: level 4 cannot be played: res/maps/map4.tmx has no start object "
-                        "(item type 3)"),
-              log.lines.end());
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), GetParam().error), log.lines.end());
     Scene* running = Director::instance().getRunningScene();
     bool onPlay = false;
     for (Node* child : running->getChildren())
         onPlay = onPlay || dynamic_cast<PlayScene*>(child);
     EXPECT_FALSE(onPlay);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, BrokenLevel,
+    ::testing::Values(BrokenCase{4, "ERROR: level 4 cannot be played: res/maps/map4.tmx has no "
+                                    "start object (item type 3)"},
+                      // Bodies heaped on one place made every frame cost a share of their square.
+                      BrokenCase{8, "ERROR: level 8 cannot be played: res/maps/map8.tmx holds "
+                                    "1003 objects; a level may hold at most 1000"}),
+    [](const auto& info) { return "Map" + std::to_string(info.param.level); });

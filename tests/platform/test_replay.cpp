@@ -1,4 +1,5 @@
 // Replay files: what a line means, and an error naming the file and line for each bad one.
+#include "engine/platform/InputNames.h"
 #include "engine/platform/Replay.h"
 
 #include "engine/core/Controller.h"
@@ -111,6 +112,31 @@ TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     EXPECT_EQ(*read, events);
 }
 
+TEST(Replay, EveryKeyNameTheRecorderWritesReadsBack) {
+    std::vector<std::string> names = {"Left",        "Right",      "Up",        "Down",
+                                      "Space",       "Return",     "Escape",    "Tab",
+                                      "Backspace",   "Left Shift", "Left Ctrl", "Left Alt",
+                                      "Right Shift", "Right Ctrl", "Right Alt"};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        names.push_back(std::string(1, c));
+    for (char c = '0'; c <= '9'; ++c)
+        names.push_back(std::string(1, c));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::optional<KeyCode> code = keyNamed(name);
+        ASSERT_TRUE(code);
+        for (Kind kind : {Kind::KeyDown, Kind::KeyUp}) {
+            std::string line = formatReplayLine(key(5, kind, *code));
+            EXPECT_EQ(line,
+                      std::string(kind == Kind::KeyDown ? "5 key-down " : "5 key-up ") + name);
+            std::string error;
+            auto read = parseReplay(line + "  # with a comment\n", "recorded", error);
+            ASSERT_TRUE(read) << error;
+            EXPECT_EQ(*read, std::vector<InputEvent>{key(5, kind, *code)});
+        }
+    }
+}
+
 TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
     struct Case {
         const char* line;
@@ -138,7 +164,7 @@ TEST(Replay, MalformedLinesNameTheFileLineAndProblem) {
         {"3 key-up F1", "unknown key \"F1\""},
         {"3 key-down left", "unknown key \"left\""},
         {"3 key-down F1", "unknown key \"F1\""},
-        {"3 key-down Left Right", "unexpected \"Right\" at the end"},
+        {"3 key-down Left Right", "unknown key \"Left Right\""},
         {"3 pad-down", "pad-down needs a controller button name"},
         {"3 pad-up A", "unknown controller button \"A\""},
         {"3 pad-down misc1", "unknown controller button \"misc1\""},

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace engine;
 
@@ -274,6 +276,62 @@ TEST_F(RunnerFixture, LiveInputIsRecordedAtTheFrameItArrives) {
     for (size_t i = 1; i < expected.size(); ++i)
         expected[i].frame = 3;
     EXPECT_EQ(*recorded, expected);
+}
+
+namespace {
+// Lets this process write files of at most `bytes` while it lives, as a full disk would.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit before_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+} // namespace
+
+TEST_F(RunnerFixture, ARecordingThatCannotBeWrittenEndsTheRunNamingTheFile) {
+    Director& director = Director::instance();
+    director.reset();
+    director.setOpenGLView(createAutoreleased<View>("test", Size(800, 480)));
+    director.runWithScene(menuScene(false));
+    options.recordFile = path("live.replay");
+    Session session(app, options);
+    std::string error;
+    ASSERT_TRUE(session.open(error)) << error;
+    {
+        FileSizeLimit limit(200);
+        InputEvent press;
+        press.kind = InputEvent::Kind::KeyDown;
+        press.id = int(KeyCode::KEY_W);
+        bool stepped = true;
+        for (int frame = 0; stepped && frame < 100; ++frame) {
+            session.input(press);
+            stepped = session.step(error);
+        }
+        EXPECT_FALSE(stepped);
+    }
+    EXPECT_EQ(error, options.recordFile + ": cannot write the replay file (is the disk full?)");
+    EXPECT_EQ(session.finish(error), 1);
+    director.reset();
+}
+
+TEST_F(RunnerFixture, AHeadlessReplayWithoutAFrameCountEnds600FramesAfterItsLastLine) {
+    app.firstScene = [] { return Scene::create(); };
+    options.replayFile = write("short.replay", "30 touch-begin 0 1 1\n40 touch-end 0 1 1\n");
+    options.traceFile = path("trace.jsonl");
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(lines(options.traceFile).back(), R"({"frame":640,"exit":0})");
 }
 
 namespace {

@@ -3,12 +3,17 @@
 // tests/tmxfuzz goes on from here).
 #include "TMXTestUtil.h"
 #include "tests/support/Base64.h"
+#include "tests/support/BytesRead.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/tmx/TMXMapInfo.h"
 #include "engine/tmx/TMXTiledMap.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 #include <zlib.h>
 
 using namespace engine;
@@ -327,4 +332,40 @@ TEST(TMXErrors, TemplateCopiesAreBounded) {
                                    info, error, {{"mem/t.tx", tx}}, options))
         << error;
     EXPECT_EQ(valueAt(info.objectGroups[0].objects[199], "big").asString().size(), 10000u);
+}
+
+// A 1 GB sparse map, tileset or template was read whole (2 GB and seconds) before it was
+// refused; now its size is looked at first.
+TEST(TMXErrors, AFileOverTheLimitIsRefusedWithoutBeingRead) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "tmx_too_large";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    FileUtils::instance().setSearchRoots({dir.string()});
+    const unsigned long long gigabyte = 1ull << 30;
+    makeSparseFile(dir / "huge.tmx", gigabyte, "<map");
+    makeSparseFile(dir / "huge.tsx", gigabyte, "<tileset");
+    makeSparseFile(dir / "huge.tx", gigabyte, "<template");
+    std::ofstream(dir / "tileset.tmx") << mapWith(R"(<tileset firstgid="1" source="huge.tsx"/>)");
+    std::ofstream(dir / "template.tmx")
+        << mapWith(R"(<objectgroup name="g"><object id="1" template="huge.tx"/></objectgroup>)");
+    const struct {
+        const char* map;
+        const char* error;
+    } cases[] = {
+        {"huge.tmx", "huge.tmx: file too large"},
+        {"tileset.tmx", "file too large"},
+        {"template.tmx", "file too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        TMXMapInfo info;
+        std::string error;
+        unsigned long long before = bytesReadSoFar();
+        EXPECT_FALSE(parseTMXFile(c.map, info, error));
+        EXPECT_LT(bytesReadSoFar() - before, 1ull << 20);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    FileUtils::instance().setSearchRoots({});
+    fs::remove_all(dir);
 }

@@ -1,10 +1,16 @@
 // The map node: layers as children, object groups, drawing through the Renderer.
 #include "TMXTestUtil.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Renderer.h"
 #include "engine/tmx/TMXTiledMap.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PngHeader.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 using tmxtest::fixture;
@@ -223,4 +229,54 @@ TEST(TMXTiledMap, CreateWithXMLAndAnInfiniteMap) {
     ASSERT_TRUE(small);
     EXPECT_EQ(small->getContentSize(), Size(24, 16));
     EXPECT_NE(small->getObjectGroup("g"), nullptr);
+}
+
+// Eight valid 8192 x 8192 tilesets (2 MB of files) took 2.1 GB once decoded.
+TEST(TMXTiledMap, PicturesOverTheBudgetRefuseTheMapNamingThePictureThatWentOver) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "tmx_picture_budget";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    FileUtils::instance().setSearchRoots({dir.string()});
+    auto mapOf = [&](int tilesets) {
+        std::string xml = R"(<map orientation="orthogonal" width="2" height="1" tilewidth="64" )"
+                          R"(tileheight="64">)";
+        for (int i = 0; i < tilesets; ++i) {
+            std::string png = "big" + std::to_string(i) + ".png";
+            std::ofstream(dir / png, std::ios::binary) << pngHeader(8192, 8192);
+            xml += "<tileset firstgid=\"" + std::to_string(1 + i * 16384) +
+                   "\" name=\"t\" tilewidth=\"64\" tileheight=\"64\" columns=\"128\"><image "
+                   "source=\"" +
+                   png + "\" width=\"8192\" height=\"8192\"/></tileset>";
+        }
+        return xml + R"(<layer name="bg1" width="2" height="1"><data encoding="csv">0,0</data>)"
+                     R"(</layer></map>)";
+    };
+    const struct {
+        int tilesets;
+        const char* error; // empty: loaded
+    } cases[] = {
+        {1, ""}, // 256 MB exactly
+        {2, "map.tmx: its pictures would take more than 256 MB: \"big1.png\" goes over"},
+        {8, "map.tmx: its pictures would take more than 256 MB: \"big1.png\" goes over"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tilesets);
+        LogCapture log;
+        std::ofstream(dir / "map.tmx") << mapOf(c.tilesets);
+        TMXMapInfo info;
+        std::string error;
+        ASSERT_TRUE(parseTMXFile("map.tmx", info, error)) << error;
+        EXPECT_EQ(picturesFitTheBudget(info, error), !*c.error);
+        RefPtr<TMXTiledMap> map(TMXTiledMap::createWithMapInfo(std::move(info)));
+        EXPECT_EQ(map == nullptr, bool(*c.error));
+        if (*c.error) {
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(log.lines,
+                      std::vector<std::string>{"ERROR: TMX map \"map.tmx\" not loaded: " +
+                                               std::string(c.error)});
+        }
+    }
+    FileUtils::instance().setSearchRoots({});
+    fs::remove_all(dir);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: run_tmx_fuzz.sh build|run CLANGXX SOURCE_DIR WORK_DIR [SECONDS]
 # Builds the TMX libFuzzer target with clang++ and, for "run", fuzzes it for SECONDS from a
-# seed corpus made of tests/fixtures/tmx (plus map+tileset pairs joined by the byte 0x1E).
+# seed corpus made of tests/fixtures/tmx and the play fixtures' maps (plus map+tileset pairs
+# joined by the byte 0x1E).
 # Exit 77 (ctest: skipped) when clang++ or the libraries are missing.
 set -euo pipefail
 mode=$1 clangxx=$2 src=$3 work=$4 seconds=${5:-20}
@@ -32,7 +33,7 @@ n=0
 while IFS= read -r -d '' f; do
     cp "$f" "$seeds/seed_$n"
     n=$((n + 1))
-done < <(find "$fixtures" -name '*.tmx' -print0 | sort -z)
+done < <(find "$fixtures" "$src/tests/fixtures/play/res/maps" -name '*.tmx' -print0 | sort -z)
 for map in "$fixtures"/source.tmx "$fixtures"/enc_zstd.tmx "$fixtures"/enc_zlib.tmx; do
     { cat "$map"; printf '\036'; cat "$fixtures/tiles.tsx"; } >"$seeds/pair_$n"
     n=$((n + 1))
