@@ -183,7 +183,7 @@ void CompletedDialog::showBest(std::optional<int> bestTicks, bool isNew) {
     bestText->setVisible(bestTicks.has_value());
     if (!bestTicks) return;
     bestText->setString((isNew ? "NEW BEST " : "BEST ") + Race::timeText(*bestTicks));
-    bestText->setColor(isNew ? Color3B(255, 200, 40) : Color3B(255, 255, 255));
+    bestText->setColor(isNew ? Color3B{255, 200, 40} : Color3B{255, 255, 255});
     logLine(bestText->getString());
 }
 
