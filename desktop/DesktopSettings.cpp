@@ -66,6 +66,7 @@ void readNumber(const SettingsFile& file, const char* key, int low, int high, in
     }
     value = number;
 }
+
 std::optional<bool> readSwitch(const SettingsFile& file, const char* key,
                                std::vector<std::string>& problems) {
     auto entry = file.get(key);
@@ -80,7 +81,7 @@ const std::vector<std::string>& DesktopSettings::knownKeys() {
     static const std::vector<std::string> keys = {
         "keys.left",   "keys.right",        "keys.jump",    "keys.pause",    "keys.rival",
         "keys.select", "keys.back",         "window.width", "window.height", "window.x",
-        "window.y",    "window.fullscreen", "race.rival"};
+        "window.y",    "window.fullscreen", "audio.music",  "audio.effects", "race.rival"};
     return keys;
 }
 
@@ -99,6 +100,8 @@ void DesktopSettings::apply(const SettingsFile& file, RunOptions& options,
     readNumber(file, "window.x", -32768, 32767, x, problems);
     readNumber(file, "window.y", -32768, 32767, y, problems);
     if (placed) options.windowX = x, options.windowY = y;
+    readNumber(file, "audio.music", 0, 100, options.musicVolume, problems);
+    readNumber(file, "audio.effects", 0, 100, options.effectsVolume, problems);
     if (auto full = readSwitch(file, "window.fullscreen", problems))
         options.fullscreen = options.fullscreen || *full;
     if (auto rival = readSwitch(file, "race.rival", problems)) Race::setRivalShown(*rival);

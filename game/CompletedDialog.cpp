@@ -6,6 +6,7 @@
 #include "engine/core/TransitionFade.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/GameMusic.h"
 #include "game/MainScene.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
@@ -144,6 +145,7 @@ void CompletedDialog::show(bool gameOver, int next, int stars, bool /*flag*/) {
     isGameOver = gameOver;
     nextLevelNumber = next;
     getDelegate()->setTouchEnabled(false);
+    GameMusic::lower(true); // the face's effect sounds over the music
     if (isGameOver)
         showGameOverFace();
     else
@@ -222,6 +224,7 @@ void CompletedDialog::hide() {
 }
 
 void CompletedDialog::closeGameOver() {
+    GameMusic::lower(false);
     PlayScene* scene = getDelegate();
     if (scene->lifeCount == 0) {
         scene->reloadGame(nextLevelNumber - 1);
@@ -233,6 +236,7 @@ void CompletedDialog::closeGameOver() {
 }
 
 void CompletedDialog::closeCompleted() {
+    GameMusic::lower(false);
     getDelegate()->reloadGame(replayLevel ? nextLevelNumber - 1 : nextLevelNumber);
     setVisible(false);
 }

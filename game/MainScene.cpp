@@ -6,6 +6,7 @@
 #include "engine/core/Sprite.h"
 #include "game/AdmobHelper.h"
 #include "game/Definition.h"
+#include "game/GameMusic.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
 #include "game/Race.h"
@@ -107,6 +108,7 @@ Scene* MainScene::createScene(const std::string& notice) {
 
 bool MainScene::init() {
     if (!LayerColor::initWithColor(Color4B(90, 216, 223, 255))) return false;
+    GameMusic::playMenu();
     Size visible = Director::instance().getVisibleSize();
     float w = visible.width, h = visible.height;
 
@@ -310,6 +312,7 @@ void MainScene::callSound(Ref* sender) {
         Sprite::createWithSpriteFrameName(wasOn ? "btnSoundOff2.png" : "btnSoundOn2.png"));
     Definition::setSound(!wasOn);
     SoundGame::isSound = !wasOn;
+    GameMusic::followSwitch();
     log(wasOn ? "BUTTON SOUND OFF" : "BUTTON SOUND ON");
     SoundGame::playClick();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/TransitionFade.h"
+#include "game/GameMusic.h"
 #include "game/KeyBindings.h"
 #include "game/MainScene.h"
 #include "game/MenuKeys.h"
@@ -82,6 +83,7 @@ void PauseDialog::show() {
     setVisible(true);
     scene->setTouchEnabled(false);
     scene->freezeLevel(true);
+    GameMusic::lower(true);
     focus->focus(resumeButton);
     slidingIn = true;
     resumeWhenSettled = false;
@@ -108,6 +110,7 @@ void PauseDialog::close() {
     log("DONE HIDE PAUSE");
     PlayScene* scene = getDelegate();
     scene->freezeLevel(false);
+    GameMusic::lower(false);
     if (resumePlay)
         scene->setTouchEnabled(true);
     else

@@ -21,6 +21,7 @@
 #include "game/CompletedDialog.h"
 #include "game/Definition.h"
 #include "game/FirstHelp.h"
+#include "game/GameMusic.h"
 #include "game/Ghost.h"
 #include "game/Gift.h"
 #include "game/Gun.h"
@@ -450,12 +451,13 @@ int PlayScene::starsForAttempt() const {
 // --- loaders ---
 
 void PlayScene::loadObjects() {
+    std::string picture;
     if (TMXObjectGroup* drash = tileMap->getObjectGroup("drash")) {
         auto channel = [drash](const char* key) {
             return uint8_t(drash->getProperty(key).asInt());
         };
         setColor(Color3B{channel("r"), channel("g"), channel("b")});
-        std::string picture = drash->getProperty("bg").asString();
+        picture = drash->getProperty("bg").asString();
         if (!picture.empty()) {
             background = Sprite::create("res/bg/" + picture);
             background->setAnchorPoint({0, 0});
@@ -463,6 +465,7 @@ void PlayScene::loadObjects() {
             addChild(background);
         }
     }
+    GameMusic::playLevel(picture); // the same track goes on over a restart
     for (const ValueMap& object : objectsOf(tileMap, "drash")) {
         Sprite* decoration =
             tileObjectSprite(text(object, "name"), number(object, "x"), number(object, "y"));

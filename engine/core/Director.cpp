@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include "engine/core/ActionManager.h"
+#include "engine/core/AudioEngine.h"
 #include "engine/core/Check.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
@@ -60,6 +61,7 @@ void Director::mainLoop() {
     Scheduler::instance().update(dt);
     ActionManager::instance().update(dt);
     if (running_) running_->stepSimulation(dt);
+    AudioEngine::getInstance()->update();
     ++frames_;
     AutoreleasePool::instance().drain();
 }

@@ -10,17 +10,42 @@ unsigned RecordingAudio::play(const std::string& file, bool loop, float pitch, f
     unsigned handle = 0;
     if (device_)
         handle = device_->play(file, loop, pitch, pan, gain);
-    else if (exists(file))
+    else if (exists(file, "sound"))
         handle = ++lastHandle_;
     if (handle && listener_) listener_(file);
     return handle;
 }
 
-bool RecordingAudio::exists(const std::string& file) {
+bool RecordingAudio::playMusic(const std::string& file, float volume) {
+    bool plays = device_ ? device_->playMusic(file, volume) : exists(file, "music");
+    if (plays && music_.track) music_.track(file);
+    return plays;
+}
+
+void RecordingAudio::stopMusic() {
+    if (device_) device_->stopMusic();
+    if (music_.track) music_.track("");
+}
+
+void RecordingAudio::setMusicVolume(float volume) {
+    if (device_) device_->setMusicVolume(volume);
+    if (music_.volume) music_.volume(volume);
+}
+
+void RecordingAudio::setMusicPaused(bool paused) {
+    if (device_) device_->setMusicPaused(paused);
+    if (music_.paused) music_.paused(paused);
+}
+
+void RecordingAudio::update() {
+    if (device_) device_->update();
+}
+
+bool RecordingAudio::exists(const std::string& file, const char* kind) {
     auto it = found_.find(file);
     if (it != found_.end()) return it->second;
     bool found = FileUtils::instance().exists(file);
-    if (!found) log("ERROR: sound \"%s\": file not found", file.c_str());
+    if (!found) log("ERROR: %s \"%s\": file not found", kind, file.c_str());
     found_[file] = found;
     return found;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A sound backend that tells a listener about every play that sounds (for the trace) and passes
-// it on to a device backend, or to none in headless and muted runs. Without a device a play
-// sounds when its file exists; a missing file is logged once, as a device would.
+// A sound backend that tells listeners about every play that sounds and every change of music
+// (for the trace) and passes it on to a device backend, or to none in headless and muted runs.
+// Without a device a file sounds when it exists; a missing file is logged once, as a device
+// would.
 #include "engine/core/AudioEngine.h"
 
 #include <functional>
@@ -13,16 +14,29 @@ namespace engine {
 class RecordingAudio : public AudioEngine::Backend {
   public:
     using Listener = std::function<void(const std::string& file)>;
+    struct MusicListeners {
+        Listener track; // the file of each track that starts, "" when the music stops
+        std::function<void(float volume)> volume;
+        std::function<void(bool paused)> paused;
+    };
     explicit RecordingAudio(Listener listener, AudioEngine::Backend* device = nullptr)
         : listener_(std::move(listener)), device_(device) {}
 
+    void listenToMusic(MusicListeners listeners) { music_ = std::move(listeners); }
+
     // 0 when nothing sounds.
     unsigned play(const std::string& file, bool loop, float pitch, float pan, float gain) override;
+    bool playMusic(const std::string& file, float volume) override;
+    void stopMusic() override;
+    void setMusicVolume(float volume) override;
+    void setMusicPaused(bool paused) override;
+    void update() override;
 
   private:
-    bool exists(const std::string& file);
+    bool exists(const std::string& file, const char* kind);
 
     Listener listener_;
+    MusicListeners music_;
     AudioEngine::Backend* device_;
     std::map<std::string, bool> found_;
     unsigned lastHandle_ = 0;

@@ -22,7 +22,7 @@ struct KindName {
     const char* name;
     Args args;
 };
-constexpr std::array<KindName, 13> kindNames = {{
+constexpr std::array<KindName, 14> kindNames = {{
     {InputEvent::Kind::TouchBegin, "touch-begin", Args::Touch},
     {InputEvent::Kind::TouchMove, "touch-move", Args::Touch},
     {InputEvent::Kind::TouchEnd, "touch-end", Args::Touch},
@@ -34,6 +34,7 @@ constexpr std::array<KindName, 13> kindNames = {{
     {InputEvent::Kind::PadUp, "pad-up", Args::Button},
     {InputEvent::Kind::PadAxis, "pad-axis", Args::Axis},
     {InputEvent::Kind::FocusLost, "focus-lost", Args::None},
+    {InputEvent::Kind::FocusGained, "focus-gained", Args::None},
     {InputEvent::Kind::Background, "background", Args::None},
     {InputEvent::Kind::Foreground, "foreground", Args::None},
 }};

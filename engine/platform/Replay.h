@@ -33,6 +33,7 @@ struct InputEvent {
         PadUp,
         PadAxis,
         FocusLost,
+        FocusGained,
         Background,
         Foreground,
     };

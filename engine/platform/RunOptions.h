@@ -22,6 +22,8 @@ struct WindowPlacement {
 struct RunOptions {
     bool headless = false;
     bool mute = false;
+    // The player's volumes, 0 (off) to 100.
+    int musicVolume = 70, effectsVolume = 100;
     bool showBodies = false; // outline the physics bodies over the picture
     // Screen size in pixels; zero means the default of the mode (window or headless).
     int width = 0, height = 0;

@@ -110,13 +110,18 @@ class Run {
             device_ = std::make_unique<MixerAudio>();
             std::string problem;
             if (!device_->open(problem)) {
-                log("no sound device (%s): effects are not played", problem.c_str());
+                log("no sound device (%s): nothing is played", problem.c_str());
                 device_.reset();
             }
         }
         audio_ = std::make_unique<RecordingAudio>(
             [this](const std::string& file) { session_.traceSound(file); }, device_.get());
+        audio_->listenToMusic({[this](const std::string& file) { session_.traceMusic(file); },
+                               [this](float volume) { session_.traceMusicVolume(volume); },
+                               [this](bool paused) { session_.traceMusicPaused(paused); }});
         AudioEngine::setBackend(audio_.get());
+        AudioEngine::getInstance()->setVolumes(options_.musicVolume / 100.0f,
+                                               options_.effectsVolume / 100.0f);
     }
 
     Application& app_;

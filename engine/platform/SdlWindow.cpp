@@ -144,6 +144,12 @@ bool SdlWindow::handleWindowEvent(const SDL_Event& event,
         case SDL_WINDOWEVENT_FOCUS_LOST:
             loseFocus(input);
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            InputEvent gained;
+            gained.kind = InputEvent::Kind::FocusGained;
+            input(gained);
+            break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED:
             loseFocus(input);
             setBackground(true, input);

@@ -1,5 +1,6 @@
 #include "engine/platform/Session.h"
 
+#include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
@@ -35,7 +36,8 @@ std::string demangledClassName(const Node& node) {
 
 // Touches and keys, as opposed to the application's own comings and goings.
 bool isPlayerInput(InputEvent::Kind kind) {
-    return kind != InputEvent::Kind::Background && kind != InputEvent::Kind::Foreground;
+    return kind != InputEvent::Kind::Background && kind != InputEvent::Kind::Foreground &&
+           kind != InputEvent::Kind::FocusGained;
 }
 
 // A fade between scenes stands for the scene it leads to.
@@ -157,7 +159,11 @@ void Session::dispatch(const InputEvent& event) {
         events.controllerAxisMoved(ControllerAxis(event.id), axisPosition(event.value));
         break;
     case InputEvent::Kind::FocusLost:
+        outOfFocus_ = true;
         events.focusLost();
+        break;
+    case InputEvent::Kind::FocusGained:
+        outOfFocus_ = false;
         break;
     case InputEvent::Kind::Background:
         inBackground_ = true;
@@ -169,6 +175,8 @@ void Session::dispatch(const InputEvent& event) {
         app_.applicationWillEnterForeground();
         break;
     }
+    // The music waits while the player is away.
+    AudioEngine::getInstance()->setMusicPaused(inBackground_ || outOfFocus_);
 }
 
 void Session::traceScene(Scene* scene) {

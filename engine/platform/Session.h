@@ -31,6 +31,9 @@ class Session {
     // scene changes; false with `error` naming the file and the problem.
     bool open(std::string& error);
     void traceSound(const std::string& file) { trace_.sound(file); }
+    void traceMusic(const std::string& file) { trace_.music(file); }
+    void traceMusicVolume(float volume) { trace_.musicVolume(volume); }
+    void traceMusicPaused(bool paused) { trace_.musicPaused(paused); }
     // Where screenshots are drawn.
     void setPictureSource(PictureSource source) { pictures_ = std::move(source); }
     void setStateProvider(StateProvider provider) { stateProvider_ = std::move(provider); }
@@ -66,6 +69,7 @@ class Session {
     PictureSource pictures_;
     StateProvider stateProvider_;
     bool inBackground_ = false;
+    bool outOfFocus_ = false;
 };
 
 } // namespace engine

@@ -92,6 +92,12 @@ void Trace::setFrame(unsigned frame) {
     frame_ = frame;
 }
 
+void Trace::musicVolume(float volume) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%.3g", double(volume));
+    raw("musicVolume", number);
+}
+
 void Trace::exit(int status) {
     raw("exit", std::to_string(status));
     if (out_.is_open()) out_.flush();

@@ -2,6 +2,8 @@
 // The trace of a run: one JSON object a line, each tagged with the frame it happened in.
 //   {"frame":0,"scene":"SplashScreen"}  {"frame":3,"log":"TEXT"}
 //   {"frame":9,"sound":"res/sound/coin.mp3"}  {"frame":9,"play":{...}}  {"frame":40,"exit":0}
+//   {"frame":2,"music":"res/music/menu.ogg"}  {"frame":7,"musicVolume":0.175}
+//   {"frame":8,"musicPaused":true}  {"frame":9,"music":null}
 #include <fstream>
 #include <string>
 
@@ -22,6 +24,12 @@ class Trace {
     void log(const std::string& line) { text("log", line); }
     void sound(const std::string& file) { text("sound", file); }
     void scene(const std::string& name) { text("scene", name); }
+    // A track that starts; "" when the music stops.
+    void music(const std::string& file) {
+        file.empty() ? raw("music", "null") : text("music", file);
+    }
+    void musicVolume(float volume);
+    void musicPaused(bool paused) { raw("musicPaused", paused ? "true" : "false"); }
     // `object` is JSON object text, written as it is.
     void play(const std::string& object) { raw("play", object); }
     // The last line; flushed at once.

@@ -639,6 +639,53 @@ TEST(Files, ImagesFontsAndSoundsExist) {
     }
 }
 
+namespace {
+uint64_t littleEndian(const std::string& d, size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | uint8_t(d[at + size_t(i)]);
+    return v;
+}
+} // namespace
+
+// Every track the game names: Ogg Vorbis, 40 to 90 s, small enough to ship on the web.
+TEST(Files, MusicTracksAreShortSmallOggVorbis) {
+    std::set<std::string> tracks;
+    for (const std::string& lit : gameLiterals())
+        if (startsWith(lit, "res/music/")) tracks.insert(lit);
+    EXPECT_GE(tracks.size(), 4u);
+    for (const std::string& t : tracks) {
+        SCOPED_TRACE(t);
+        std::string d = readFile(kRoot / t);
+        ASSERT_GT(d.size(), 1000u) << "missing or empty";
+        EXPECT_LE(d.size(), 1536u * 1024) << "larger than 1.5 MB";
+        // The first page holds the identification header: 0x01 "vorbis", version, channels, rate.
+        size_t packet = 27 + uint8_t(d[26]);
+        ASSERT_EQ(d.substr(0, 4), "OggS");
+        ASSERT_EQ(d.substr(packet, 7), "\x01vorbis");
+        auto rate = littleEndian(d, packet + 12, 4);
+        // The last page's granule position counts the samples of the whole stream.
+        size_t last = d.rfind("OggS");
+        double seconds = double(littleEndian(d, last + 6, 8)) / double(rate);
+        EXPECT_GE(seconds, 40);
+        EXPECT_LE(seconds, 90);
+    }
+}
+
+// A background a map uses is one the game chooses a music track for (game/GameMusic.cpp).
+TEST(Maps, EveryBackgroundHasItsMusic) {
+    auto literals = gameLiterals();
+    for (const fs::path& m : mapFiles()) {
+        pugi::xml_document doc;
+        if (!doc.load_file(m.c_str())) continue;
+        for (pugi::xml_node g : doc.child("map").children("objectgroup")) {
+            std::string bg = objectKey(g, "bg");
+            if (std::string(g.attribute("name").as_string()) != "drash" || bg.empty()) continue;
+            EXPECT_NE(std::find(literals.begin(), literals.end(), "res/bg/" + bg), literals.end())
+                << m.filename() << ": the background " << bg << " has no music track";
+        }
+    }
+}
+
 TEST(Files, BitmapFontsParse) {
     for (const char* rel : {"res/fonts/fontText.fnt", "res/fonts/fontScore.fnt"}) {
         SCOPED_TRACE(rel);

@@ -123,7 +123,7 @@ TEST(MainMenu, BackKeyEndsTheGame) {
 // even when it shifts every run alike. A deliberate change updates the number in a commit that
 // says why.
 TEST(MainMenu, FixedReplayEndsWithTheStoredTraceHash) {
-    constexpr uint64_t stored = 5022739490158312299u;
+    constexpr uint64_t stored = 3928962644999774580u;
     MenuLayout layout;
     GameRun game;
     game.tap(menuShown, layout.next());

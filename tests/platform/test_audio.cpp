@@ -87,3 +87,59 @@ TEST(RecordingAudioTest, HeadlessListsOnlySoundsThatExistAndReportsAMissingOneOn
     EXPECT_EQ(logged,
               std::vector<std::string>{"ERROR: sound \"res/sound/none.mp3\": file not found"});
 }
+
+TEST_F(MixerAudioTest, MusicStreamsAtItsVolumeAndTheNextTrackWaitsForTheFadeOut) {
+    ASSERT_TRUE(audio.playMusic("res/music/menu.ogg", 0.5f));
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_OGG);
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_IN);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+
+    ASSERT_TRUE(audio.playMusic("res/music/cave.ogg", 0.25f));
+    audio.setMusicVolume(0.75f);
+    audio.update(); // the menu track has half a second to go, at its own volume
+    EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+
+    audio.setMusicPaused(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    audio.setMusicPaused(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(MixerAudioTest, MusicThatCannotBeReadIsReportedAndPlaysNothing) {
+    EXPECT_FALSE(audio.playMusic("res/music/none.ogg", 1));
+    EXPECT_FALSE(audio.playMusic("bar.fnt", 1)); // not a sound at all
+    EXPECT_FALSE(Mix_PlayingMusic());
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0], "ERROR: music \"res/music/none.ogg\": file not found");
+    EXPECT_EQ(logged[1].rfind("ERROR: music \"" NIMBOLARK_FIXTURES "/platform/bar.fnt\": ", 0), 0u)
+        << logged[1];
+}
+
+// Headless, the trace hears each track start and stop, each change of volume and each pause;
+// a track whose file is missing does not start.
+TEST(RecordingAudioTest, HeadlessTellsTheMusicListenersWhatADeviceWouldPlay) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
+    std::vector<std::string> heard, logged;
+    setLogToStderr(false);
+    setLogSink([&](const std::string& line) { logged.push_back(line); });
+    RecordingAudio recording({});
+    recording.listenToMusic(
+        {[&](const std::string& file) { heard.push_back("track " + file); },
+         [&](float volume) { heard.push_back("volume " + std::to_string(int(volume * 100))); },
+         [&](bool paused) { heard.push_back(paused ? "paused" : "resumed"); }});
+    EXPECT_TRUE(recording.playMusic("res/music/hills.ogg", 1));
+    EXPECT_FALSE(recording.playMusic("res/music/none.ogg", 1));
+    recording.setMusicVolume(0.25f);
+    recording.setMusicPaused(true);
+    recording.setMusicPaused(false);
+    recording.stopMusic();
+    setLogSink({});
+    setLogToStderr(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"track res/music/hills.ogg", "volume 25", "paused",
+                                               "resumed", "track "}));
+    EXPECT_EQ(logged,
+              std::vector<std::string>{"ERROR: music \"res/music/none.ogg\": file not found"});
+}

@@ -207,6 +207,15 @@ TEST_F(DummyWindowTest, LosingTheFocusOrMinimisingLetsGoOfHeldInput) {
         << "focus lost before the background, the background once";
 }
 
+TEST_F(DummyWindowTest, GainingTheFocusIsAnEventOfItsOwn) {
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    std::vector<Kind> kinds;
+    for (const InputEvent& e : poll())
+        kinds.push_back(e.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::FocusLost, Kind::FocusGained}));
+}
+
 // Alt+Enter switches to full screen and is no Return key for the game.
 TEST_F(DummyWindowTest, TheFullScreenKeyIsNotGameInput) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {

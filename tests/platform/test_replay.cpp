@@ -55,7 +55,8 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
                              "303 pad-up dpright\n"
                              "304 pad-axis leftx -32768\n"
                              "304 pad-axis righttrigger 32767\n"
-                             "305 focus-lost\n";
+                             "305 focus-lost\n"
+                             "306 focus-gained\n";
     std::string error;
     auto events = parseReplay(text, "tap.replay", error);
     ASSERT_TRUE(events) << error;
@@ -77,6 +78,7 @@ TEST(Replay, ReadsEventsInFrameOrderKeepingFileOrderWithinAFrame) {
         axis(304, ControllerAxis::LEFT_X, -32768),
         axis(304, ControllerAxis::TRIGGER_RIGHT, 32767),
         event(305, Kind::FocusLost),
+        event(306, Kind::FocusGained),
     };
     EXPECT_EQ(*events, expected);
 }
@@ -99,6 +101,7 @@ TEST(Replay, FormattedLinesReadBackAsTheSameEvents) {
     for (int a = 0; a <= int(ControllerAxis::TRIGGER_RIGHT); ++a)
         events.push_back(axis(14, ControllerAxis(a), a * 1000 - 2500));
     events.push_back(event(15, Kind::FocusLost));
+    events.push_back(event(16, Kind::FocusGained));
     events.push_back(event(4000000000u, Kind::Foreground));
     std::string text;
     for (const InputEvent& e : events)
