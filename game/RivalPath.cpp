@@ -10,7 +10,6 @@ constexpr char magic[4] = {'N', 'L', 'R', 'P'};
 constexpr uint8_t version = 1;
 constexpr float unitsPerPixel = 64; // positions are kept to 1/64 pixel
 constexpr size_t maxFrames = 128;   // the facing takes the eighth bit of a sample's picture byte
-constexpr uint32_t maxSamples = 60 * 60 * 60; // an hour of play
 constexpr int64_t maxCoordinate = int64_t(1) << 40;
 
 void putWord(std::string& out, uint32_t value) {
@@ -81,6 +80,7 @@ uint8_t RivalPath::frameIndex(const std::string& name) {
 }
 
 void RivalPath::add(float x, float y, bool flipX, const std::string& frameName) {
+    if (samples_.size() == maxSamples) return;
     samples_.push_back({x, y, flipX, frameIndex(frameName)});
 }
 

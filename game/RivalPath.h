@@ -21,6 +21,8 @@ class RivalPath {
         uint8_t frame = 0; // index into frameNames()
     };
 
+    static constexpr size_t maxSamples = 60 * 60 * 60; // an hour of play; later ones are left out
+
     explicit RivalPath(MapIdentity map = {}) : map_(map) {}
     void add(float x, float y, bool flipX, const std::string& frameName);
     size_t size() const { return samples_.size(); }

@@ -54,6 +54,17 @@ TEST(RivalPath, AMinuteOfPlayTakesAFewKilobytes) {
     EXPECT_NEAR(back->at(3599).y, path.at(3599).y, 1.0 / 128);
 }
 
+TEST(RivalPath, ARunLongerThanAnHourKeepsItsFirstHourAndStillUnpacks) {
+    RivalPath path(map);
+    for (size_t tick = 0; tick < RivalPath::maxSamples + 10; ++tick)
+        path.add(float(tick % 1000), 131, false, "ghost1.png");
+    EXPECT_EQ(path.size(), RivalPath::maxSamples);
+    std::string problem;
+    auto back = RivalPath::unpack(path.pack(), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(back->size(), RivalPath::maxSamples);
+}
+
 TEST(RivalPath, DamagedBytesAreRefusedWithTheReason) {
     RivalPath path(map);
     path.add(1, 2, false, "ghost1.png");
