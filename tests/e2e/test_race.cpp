@@ -179,28 +179,31 @@ TEST_F(Race, AKeptPathThatCannotBePlayedIsDroppedAndPlayGoesOn) {
     }
 }
 
-TEST_F(Race, TheRivalStopsWithThePausePanelAndASwitchHidesIt) {
+TEST_F(Race, TheRivalStopsWithThePausePanelAndAKeyOrAPadButtonSwitchesIt) {
     GameRun first;
     playLevelOne(first, save, 0);
     GameRun paused;
     for (const char* event : {"300 key-down Escape", "302 key-up Escape", // the pause panel
                               "360 key-down Escape", "362 key-up Escape", // and back
-                              "500 key-down R", "502 key-up R"})
+                              "500 key-down R", "502 key-up R", "600 pad-down y", "602 pad-up y"})
         paused.addEvent(event);
     playLevelOne(paused, save, 60, {}, 700);
     std::optional<double> whenPaused;
-    bool movedWhilePaused = false, shownAfterSwitch = false;
+    bool movedWhilePaused = false, shownWhileOff = false, shownWhenOn = false;
     for (const PlayFrame& f : playFrames(paused)) {
         if (f.frame > 300 && f.frame < 360) {
             if (!whenPaused) whenPaused = f.rivalX;
             movedWhilePaused |= !f.rivalX || *f.rivalX != *whenPaused;
         }
-        shownAfterSwitch |= f.frame > 500 && f.rivalX;
+        shownWhileOff |= f.frame >= 500 && f.frame < 600 && f.rivalX;
+        shownWhenOn |= f.frame >= 600 && f.rivalX;
     }
     EXPECT_TRUE(whenPaused);
     EXPECT_FALSE(movedWhilePaused);
-    EXPECT_TRUE(logged(paused, "RIVAL OFF"));
-    EXPECT_FALSE(shownAfterSwitch);
+    EXPECT_EQ(paused.frameOf("log", "RIVAL OFF"), 500);
+    EXPECT_EQ(paused.frameOf("log", "RIVAL ON"), 600);
+    EXPECT_FALSE(shownWhileOff);
+    EXPECT_TRUE(shownWhenOn);
 
     fs::path settings = paused.dir() / "settings.ini";
     std::ofstream(settings) << "race.rival = false\n";
