@@ -47,24 +47,26 @@ void bindKeys(const SettingsFile& file, const BoundAction& bound,
                                "\" (names as SDL gives them: Left, Space, A, 1, Left Shift)");
             return;
         }
-        keys.push_back({*code, name});
+        keys.push_back({*code, engine::keyName(*code)}); // as SDL spells it
     }
     KeyBindings::bind(bound.action, std::move(keys));
 }
 
-void readNumber(const SettingsFile& file, const char* key, int low, int high, int& value,
+// False, leaving `value`, when the file does not give it or gives no fitting number.
+bool readNumber(const SettingsFile& file, const char* key, int low, int high, int& value,
                 std::vector<std::string>& problems) {
     auto entry = file.get(key);
-    if (!entry) return;
+    if (!entry) return false;
     int number = 0;
     const std::string& text = entry->value;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (ec != std::errc() || end != text.data() + text.size() || number < low || number > high) {
         problems.push_back(where(file, key, entry->line) + "expected a whole number from " +
                            std::to_string(low) + " to " + std::to_string(high));
-        return;
+        return false;
     }
     value = number;
+    return true;
 }
 
 std::optional<bool> readSwitch(const SettingsFile& file, const char* key,
@@ -96,10 +98,9 @@ void DesktopSettings::apply(const SettingsFile& file, RunOptions& options,
         if (width && height) options.width = width, options.height = height;
     }
     int x = 0, y = 0;
-    bool placed = file.get("window.x") && file.get("window.y");
-    readNumber(file, "window.x", -32768, 32767, x, problems);
-    readNumber(file, "window.y", -32768, 32767, y, problems);
-    if (placed) options.windowX = x, options.windowY = y;
+    bool readX = readNumber(file, "window.x", -32768, 32767, x, problems);
+    bool readY = readNumber(file, "window.y", -32768, 32767, y, problems);
+    if (readX && readY) options.windowX = x, options.windowY = y;
     readNumber(file, "audio.music", 0, 100, options.musicVolume, problems);
     readNumber(file, "audio.effects", 0, 100, options.effectsVolume, problems);
     if (auto full = readSwitch(file, "window.fullscreen", problems))

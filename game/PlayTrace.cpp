@@ -10,12 +10,15 @@
 #include "game/PlayScene.h"
 #include "game/Sign.h"
 
+#include <cmath>
 #include <cstdio>
 
 using namespace engine;
 
 namespace {
+// JSON has no NaN or infinity: those are null.
 std::string num(float value) {
+    if (!std::isfinite(value)) return "null";
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", double(value));
     return text;

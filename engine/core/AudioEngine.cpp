@@ -21,9 +21,10 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
 
 void AudioEngine::playMusic(const std::string& file) {
     ENGINE_CHECK(!file.empty(), "playMusic needs a file; stopMusic ends the music");
+    asked_ = file;
     if (!backend || file == music_ || musicVolume_ == 0) return;
     if (!backend->playMusic(file, musicGain())) {
-        stopMusic(); // what played before does not go on under a track that failed
+        silenceMusic(); // what played before does not go on under a track that failed
         return;
     }
     music_ = file;
@@ -31,9 +32,18 @@ void AudioEngine::playMusic(const std::string& file) {
 }
 
 void AudioEngine::stopMusic() {
+    asked_.clear();
+    silenceMusic();
+}
+
+void AudioEngine::silenceMusic() {
     if (!backend || music_.empty()) return;
     backend->stopMusic();
     music_.clear();
+}
+
+void AudioEngine::retryMusic() {
+    if (!asked_.empty() && asked_ != music_) playMusic(std::string(asked_));
 }
 
 void AudioEngine::setMusicLevel(float level) {
@@ -65,6 +75,7 @@ void AudioEngine::setBackend(Backend* b) {
     backend = b;
     AudioEngine& player = *getInstance();
     player.music_.clear();
+    player.asked_.clear();
     player.musicLevel_ = 1.0f;
     player.musicVolume_ = player.effectsVolume_ = 1.0f;
     player.paused_ = false;

@@ -24,6 +24,9 @@ class AudioEngine {
     void stopMusic();
     // The track playing (or fading in), empty for none.
     const std::string& currentMusic() const { return music_; }
+    // Starts the track last asked for if it could not start then, for a platform whose files
+    // may arrive after the game asked for them (a browser fetching the music).
+    void retryMusic();
     // How loud the music plays, as a fraction of the player's music volume: 1, or less under
     // a dialog.
     void setMusicLevel(float level);
@@ -53,8 +56,9 @@ class AudioEngine {
   private:
     AudioEngine() = default;
     float musicGain() const { return musicVolume_ * musicLevel_; }
+    void silenceMusic();
 
-    std::string music_;
+    std::string music_, asked_;
     float musicLevel_ = 1.0f;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
     bool paused_ = false;

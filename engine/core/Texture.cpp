@@ -7,13 +7,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <vector>
+
 namespace engine {
 
 namespace {
 // Never destroyed: textures held by other static caches die during the program's exit.
-std::function<void(const Texture*)>& destroyListener() {
-    static auto* listener = new std::function<void(const Texture*)>();
-    return *listener;
+std::vector<std::function<void(const Texture*)>>& destroyListeners() {
+    static auto* listeners = new std::vector<std::function<void(const Texture*)>>();
+    return *listeners;
 }
 
 // The surface in RGBA32, taking it over; nullptr when it cannot be converted.
@@ -58,14 +60,15 @@ int Texture::runDecode(void* decode) {
 }
 
 Texture::~Texture() {
-    if (destroyListener()) destroyListener()(this);
+    for (const auto& listener : destroyListeners())
+        listener(this);
     if (decoder_) SDL_WaitThread(decoder_, nullptr);
     if (decode_) SDL_FreeSurface(decode_->image.surface);
     SDL_FreeSurface(surface_);
 }
 
-void Texture::setDestroyListener(std::function<void(const Texture*)> listener) {
-    destroyListener() = std::move(listener);
+void Texture::addDestroyListener(std::function<void(const Texture*)> listener) {
+    destroyListeners().push_back(std::move(listener));
 }
 
 void Texture::take(SDL_Surface* surface) const {

@@ -45,8 +45,9 @@ class Texture : public Ref {
     void releasePixels() const;
     const std::string& getName() const { return name_; }
     bool isPlaceholder() const { return decoded().placeholder_; }
-    // Told about every texture as it is destroyed, so a renderer can drop its copy.
-    static void setDestroyListener(std::function<void(const Texture*)> listener);
+    // Each listener is told about every texture as it is destroyed, so a renderer can drop
+    // its copies.
+    static void addDestroyListener(std::function<void(const Texture*)> listener);
 
   private:
     Texture() = default;

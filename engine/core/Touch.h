@@ -25,6 +25,7 @@ class Touch : public Ref {
 
 // Key codes of key events, one per physical key. Back is what the device's back button sends
 // (and Escape). Letters run from KEY_A to KEY_Z and digits from KEY_0 to KEY_9 without gaps.
+// Every other key (function keys, the keypad, ...) is OTHER_KEYS plus its USB HID usage id.
 enum class KeyCode : int {
     NONE = 0,
     BACK = 6,
@@ -52,6 +53,7 @@ enum class KeyCode : int {
     KEY_S = 142,
     KEY_W = 146,
     KEY_Z = 149,
+    OTHER_KEYS = 1000,
 };
 
 } // namespace engine

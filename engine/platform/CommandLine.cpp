@@ -1,8 +1,11 @@
 #include "engine/platform/CommandLine.h"
 
+#include "engine/platform/XdgDirs.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace engine {
 
@@ -102,32 +105,46 @@ std::string conflictOf(const RunOptions& o) {
     return {};
 }
 
+// Sets what an option without a value asks for; false for any other word.
+bool applyFlag(const std::string& arg, CommandLine& result) {
+    if (arg == "--help" || arg == "-h")
+        result.action = CommandLine::Action::Help;
+    else if (arg == "--version")
+        result.action = CommandLine::Action::Version;
+    else if (arg == "--headless")
+        result.options.headless = true;
+    else if (arg == "--mute")
+        result.options.mute = true;
+    else if (arg == "--trace-objects")
+        result.options.traceObjects = true;
+    else if (arg == "--show-bodies")
+        result.options.showBodies = true;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, const std::string& defaultSave) {
     CommandLine result;
     result.options.saveFile = defaultSave;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h")
-            result.action = CommandLine::Action::Help;
-        else if (arg == "--version")
-            result.action = CommandLine::Action::Version;
-        else if (arg == "--headless")
-            result.options.headless = true;
-        else if (arg == "--mute")
-            result.options.mute = true;
-        else if (arg == "--trace-objects")
-            result.options.traceObjects = true;
-        else if (arg == "--show-bodies")
-            result.options.showBodies = true;
-        else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
-            if (i + 1 == args.size())
+        std::string arg = args[i];
+        std::optional<std::string> joined; // the value of --option=value
+        if (size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+            joined = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
+            if (!joined && i + 1 == args.size())
                 return failure(arg + " needs a value: " + it->second.expected);
-            const std::string& value = args[++i];
+            std::string value = joined ? *joined : args[++i];
             if (!it->second.apply(value, result.options))
                 return failure(arg + " " + value + ": expected " + it->second.expected);
-        } else {
+        } else if (joined && applyFlag(arg, result)) {
+            return failure(arg + " takes no value (see --help)");
+        } else if (joined || !applyFlag(arg, result)) {
             return failure("unknown option " + arg + " (see --help)");
         }
     }
@@ -137,33 +154,29 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
 }
 
 std::string defaultSavePath(const char* xdgDataHome, const char* home) {
-    std::string base;
-    if (xdgDataHome && *xdgDataHome)
-        base = xdgDataHome;
-    else
-        base = std::string(home ? home : ".") + "/.local/share";
-    return base + "/nimbolark/progress.sqlite";
+    return xdgBaseDir(xdgDataHome, home, "/.local/share") + "/nimbolark/progress.sqlite";
 }
 
 std::string commandLineHelp(const std::string& program) {
     return "Usage: " + program + R"( [options]
-  --headless             no window and no sound device; steps run as fast as they can
-  --size WxH             screen size in pixels (window 1280x720, headless 800x480)
-  --level N              start in level N, skipping the splash and the menu
-  --map FILE             play a map file as a level (a draft: no progress is saved)
-  --frames N             end after N frames
-  --replay FILE          take input from a replay file
-  --record FILE          write the input of this session as a replay file
-  --screenshot FILE      save a PNG of the last frame
-  --screenshot-at N:FILE save a PNG of frame N (repeatable)
-  --trace FILE           write a trace of logs, sounds, scenes and play state
-  --trace-objects        add the map's tagged objects to the play state of the trace
-  --save FILE            the saved-progress database
-  --settings FILE        the settings file (window runs read ~/.config/nimbolark/settings.ini)
-  --res DIR              search DIR for resources before the shipped ones (repeatable)
-  --mute                 no sound device
-  --show-bodies          outline the physics bodies over the picture (window, headless, screenshots)
+  --headless              no window and no sound device; steps run as fast as they can
+  --size WxH              screen size in pixels (window 1280x720, headless 800x480)
+  --level N               start in level N, skipping the splash and the menu
+  --map FILE              play a map file as a level (a draft: no progress is saved)
+  --frames N              end after N frames
+  --replay FILE           take input from a replay file
+  --record FILE           write the input of this session as a replay file
+  --screenshot FILE       save a PNG of the last frame
+  --screenshot-at N:FILE  save a PNG of frame N (repeatable)
+  --trace FILE            write a trace of logs, sounds, scenes and play state
+  --trace-objects         add the map's tagged objects to the play state of the trace
+  --save FILE             the saved-progress database
+  --settings FILE         the settings file (window runs read ~/.config/nimbolark/settings.ini)
+  --res DIR               search DIR for resources before the shipped ones (repeatable)
+  --mute                  no sound device
+  --show-bodies           outline the physics bodies over the picture (window, headless, screenshots)
   --help, --version
+An option's value may also follow it after '=': --frames=600, --size=800x600.
 )";
 }
 

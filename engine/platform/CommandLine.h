@@ -17,7 +17,7 @@ struct CommandLine {
 // `args` without the program name. `defaultSave` is used when --save is not given.
 CommandLine parseCommandLine(const std::vector<std::string>& args, const std::string& defaultSave);
 
-// $XDG_DATA_HOME/nimbolark/progress.sqlite, or under ~/.local/share when it is unset or empty.
+// $XDG_DATA_HOME/nimbolark/progress.sqlite, or under ~/.local/share when it is not absolute.
 std::string defaultSavePath(const char* xdgDataHome, const char* home);
 
 // The text of --help.

@@ -10,8 +10,12 @@ class FrameRenderer : public Renderer {
   public:
     // Starts a frame cleared to black, with design space `designHeight` units high.
     virtual void beginFrame(float designHeight) = 0;
+    // Shows the frame drawn on the window it draws for; nothing for a picture in memory.
+    virtual void present() {}
     // The picture drawn so far, as an RGBA32 surface the caller frees; nullptr on failure.
     virtual SDL_Surface* readPixels() const = 0;
+    // Which renderer this is, for the log.
+    virtual const char* name() const = 0;
 };
 
 } // namespace engine

@@ -15,9 +15,13 @@ class Frontend {
     virtual ~Frontend() = default;
     // Before the application starts: makes the views it asks for.
     virtual bool open(const RunOptions& options, std::string& error) = 0;
-    // After it started: takes its view and runs frames until the session is over, the window
-    // closes or `error` is set.
-    virtual void run(Session& session, std::string& error) = 0;
+    // After it started: takes its view; false with `error` when there is none.
+    virtual bool begin(Session& session, std::string& error) = 0;
+    // One pass of the run: the frames that are due, paced as the frontend paces them. False
+    // once the session is over, the window closed or `error` is set.
+    virtual bool pass(std::string& error) = 0;
+    // After the last pass.
+    virtual void end() {}
 };
 
 std::unique_ptr<Frontend> makeHeadlessFrontend();

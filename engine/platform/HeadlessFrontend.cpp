@@ -18,11 +18,13 @@ class HeadlessFrontend : public Frontend {
         return true;
     }
 
-    void run(Session& session, std::string& error) override {
+    bool begin(Session& session, std::string&) override {
         session.setPictureSource([this](std::string& problem) { return picture(problem); });
-        while (!session.isOver() && session.step(error)) {
-        }
+        session_ = &session;
+        return true;
     }
+
+    bool pass(std::string& error) override { return !session_->isOver() && session_->step(error); }
 
   private:
     // A renderer of the view's current size.
@@ -37,6 +39,7 @@ class HeadlessFrontend : public Frontend {
         return offscreen_.get();
     }
 
+    Session* session_ = nullptr;
     std::unique_ptr<SurfaceRenderer> offscreen_;
     int width_ = 0, height_ = 0;
 };

@@ -3,41 +3,29 @@
 #include "engine/platform/SdlInput.h"
 
 #include <SDL_gamecontroller.h>
-
-#include <vector>
+#include <SDL_keyboard.h>
 
 namespace engine {
 
 namespace {
-// One place for each key code the game hears (Escape, not the Android back key, stands for
-// BACK; Return, not the keypad's Enter, for ENTER).
-std::vector<SDL_Scancode> namedPlaces() {
-    std::vector<SDL_Scancode> places;
-    for (int place = SDL_SCANCODE_A; place < SDL_SCANCODE_KP_ENTER; ++place)
-        if (keyCodeFor(SDL_Scancode(place)) != KeyCode::NONE) places.push_back(SDL_Scancode(place));
-    for (SDL_Scancode place : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LALT,
-                               SDL_SCANCODE_RCTRL, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_RALT})
-        places.push_back(place);
-    return places;
-}
-const std::vector<SDL_Scancode>& namedKeys() {
-    static const std::vector<SDL_Scancode> places = namedPlaces();
-    return places;
-}
 constexpr int buttonCount = int(ControllerButton::DPAD_RIGHT) + 1;
 constexpr int axisCount = int(ControllerAxis::TRIGGER_RIGHT) + 1;
 } // namespace
 
+// The first named place sending a code names it: Escape rather than the Android back key,
+// Return rather than the keypad's Enter.
 const char* keyName(KeyCode key) {
-    for (SDL_Scancode place : namedKeys())
-        if (keyCodeFor(place) == key) return SDL_GetScancodeName(place);
+    for (int place = SDL_SCANCODE_UNKNOWN + 1; place < SDL_NUM_SCANCODES; ++place) {
+        const char* name = SDL_GetScancodeName(SDL_Scancode(place));
+        if (*name && keyCodeFor(SDL_Scancode(place)) == key) return name;
+    }
     return nullptr;
 }
 
 std::optional<KeyCode> keyNamed(const std::string& name) {
-    for (SDL_Scancode place : namedKeys())
-        if (name == SDL_GetScancodeName(place)) return keyCodeFor(place);
-    return std::nullopt;
+    SDL_Scancode place = SDL_GetScancodeFromName(name.c_str()); // ignores case
+    if (place == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+    return keyCodeFor(place);
 }
 
 const char* buttonName(ControllerButton button) {

@@ -1,6 +1,7 @@
 #pragma once
-// The names replay files give keys, controller buttons and axes: SDL's own ("Left", "Space",
-// "A"; "a", "start", "dpleft"; "leftx"), matched exactly.
+// The names replay files and settings give keys, controller buttons and axes: SDL's own. Keys
+// by the names of their scancodes ("Left", "Space", "A", "F5", "Keypad 7"), in any case;
+// buttons and axes ("a", "start", "dpleft"; "leftx") matched exactly.
 #include "engine/core/Controller.h"
 #include "engine/core/Touch.h"
 

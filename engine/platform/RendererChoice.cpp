@@ -22,12 +22,12 @@ bool hasGpu() {
 }
 } // namespace
 
-void chooseWindowRenderer() {
-    if (hasGpu()) return;
-    // Default priority: the environment's choice stays in force.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-    // Shows the picture straight from memory, without a GL context to copy it through.
+WindowRenderer chooseWindowRenderer() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || hasGpu()) return WindowRenderer::Sdl;
+    // The window's surface straight from memory, without a GL context to copy it through
+    // (default priority: a choice made in the environment stays in force).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    return WindowRenderer::Surface;
 }
 
 } // namespace engine

@@ -30,6 +30,8 @@ struct RunOptions {
     // Where a window opens (its size is width x height).
     std::optional<int> windowX, windowY;
     bool fullscreen = false;
+    // A picture among the resources that the window shows as its icon; empty for none.
+    std::string windowIcon;
     // Level to start in, skipping splash and menu; 0 is the normal start. The game reads it.
     int startLevel = 0;
     std::optional<unsigned> frames;

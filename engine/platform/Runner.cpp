@@ -52,11 +52,14 @@ bool checkPaths(const RunOptions& options, std::string& error) {
 }
 
 // Everything one run sets up, undone in reverse when it goes out of scope.
-class Run {
+class Run : public RunInProgress {
   public:
     Run(Application& app, const RunOptions& options)
-        : app_(app), options_(options), session_(app, options) {}
-    ~Run() {
+        : app_(app), options_(options), session_(app, options) {
+        running_ =
+            checkPaths(options, error_) && start(error_) && frontend_->begin(session_, error_);
+    }
+    ~Run() override {
         setLogSink({});
         AudioEngine::setBackend(nullptr);
         Director::instance().reset();
@@ -66,9 +69,13 @@ class Run {
         BestRunStore::instance().close();
     }
 
-    int execute(std::string& error) {
-        if (start(error)) frontend_->run(session_, error);
-        return session_.finish(error);
+    bool pass() override { return running_ && (running_ = frontend_->pass(error_)); }
+
+    int finish() override {
+        if (frontend_) frontend_->end();
+        int status = frontend_ ? session_.finish(error_) : 1;
+        if (!error_.empty()) std::fprintf(stderr, "%s\n", error_.c_str());
+        return error_.empty() ? status : 1;
     }
 
   private:
@@ -126,6 +133,8 @@ class Run {
 
     Application& app_;
     const RunOptions& options_;
+    std::string error_;
+    bool running_ = false;
     std::unique_ptr<Frontend> frontend_;
     Session session_;
     std::unique_ptr<MixerAudio> device_;
@@ -135,12 +144,15 @@ class Run {
 } // namespace
 
 int Runner::run(Application& app, const RunOptions& options) {
+    auto run = begin(app, options);
+    while (run->pass()) {
+    }
+    return run->finish();
+}
+
+std::unique_ptr<RunInProgress> Runner::begin(Application& app, const RunOptions& options) {
     currentOptions() = options;
-    std::string error;
-    int status = 1;
-    if (checkPaths(options, error)) status = Run(app, currentOptions()).execute(error);
-    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
-    return error.empty() ? status : 1;
+    return std::make_unique<Run>(app, currentOptions());
 }
 
 const RunOptions& Runner::options() {

@@ -57,7 +57,8 @@ KeyCode keyCodeFor(SDL_Scancode place) {
         return KeyCode(int(KeyCode::KEY_A) + (place - SDL_SCANCODE_A));
     if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9)
         return KeyCode(int(KeyCode::KEY_0) + 1 + (place - SDL_SCANCODE_1));
-    return KeyCode::NONE;
+    if (place == SDL_SCANCODE_UNKNOWN) return KeyCode::NONE;
+    return KeyCode(int(KeyCode::OTHER_KEYS) + place); // SDL's scancodes are the HID usage ids
 }
 
 std::optional<InputEvent> SdlInput::translate(const SDL_Event& event, Vec2 pixels, Vec2 points) {

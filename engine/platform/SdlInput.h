@@ -31,8 +31,7 @@ class SdlInput {
     std::map<SDL_FingerID, int> fingers_;
 };
 
-// The key code for the key at an SDL scancode's place, or KeyCode::NONE for keys the game does
-// not hear.
+// The key code for the key at an SDL scancode's place; KeyCode::NONE for SDL_SCANCODE_UNKNOWN.
 KeyCode keyCodeFor(SDL_Scancode place);
 
 } // namespace engine

@@ -96,7 +96,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool smoot
     : renderer_(renderer), target_(target), smooth_(smooth) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     static bool listening = [] {
-        Texture::setDestroyListener([](const Texture* texture) {
+        Texture::addDestroyListener([](const Texture* texture) {
             for (SdlRenderer* r : liveRenderers())
                 r->forget(texture);
         });

@@ -33,9 +33,9 @@ class SdlRenderer : public FrameRenderer {
 
     // The output size is read again at each frame (the window may have changed).
     void beginFrame(float designHeight) override;
-    void present();
+    void present() override;
     SDL_Surface* readPixels() const override;
-    const char* name() const;
+    const char* name() const override;
 
     void drawTexture(const TextureQuad& quad, const AffineTransform& transform) override;
     void fillRect(const Rect& quad, const AffineTransform& transform, Color4B color) override;

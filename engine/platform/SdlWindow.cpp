@@ -4,9 +4,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PixelQuad.h"
+#include "engine/platform/RendererChoice.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/platform/SurfaceRenderer.h"
+#include "engine/platform/WindowPlace.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <tuple>
 #include <utility>
 
 namespace engine {
@@ -49,12 +55,16 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
                      std::string& error) {
+    WindowRenderer choice = chooseWindowRenderer();
     applyContextAttributes();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int x = placement.x.value_or(SDL_WINDOWPOS_CENTERED);
-    int y = placement.y.value_or(SDL_WINDOWPOS_CENTERED);
     int width = placement.width, height = placement.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (placement.x && placement.y)
+        if (auto place =
+                placeOnDisplays({*placement.x, *placement.y, width, height}, usableDisplayAreas()))
+            std::tie(x, y) = *place;
     window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
     windowed_ = placement;
     windowed_.fullscreen = false;
@@ -62,7 +72,11 @@ bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
         error = SDL_GetError();
         return false;
     }
-    renderer_ = SdlRenderer::createForWindow(window_, true, error);
+    if (choice == WindowRenderer::Surface) {
+        renderer_ = SurfaceRenderer::createForWindow(window_, error);
+        if (!renderer_) log("cannot draw into the window's surface (%s)", error.c_str());
+    }
+    if (!renderer_) renderer_ = SdlRenderer::createForWindow(window_, true, error);
     if (!renderer_) return false;
     log("window %dx%d, renderer %s", width, height, renderer_->name());
     updateFrameSize();
@@ -98,6 +112,16 @@ void SdlWindow::toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     updateFrameSize();
+}
+
+void SdlWindow::setIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        log("the window icon cannot be read: %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlWindow::setBackground(bool background,

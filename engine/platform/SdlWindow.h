@@ -1,16 +1,16 @@
 #pragma once
 // The game's window: a resizable, high-density-aware SDL window whose drawable size in pixels
 // is the view's frame size. F11 and Alt+Enter switch to the desktop resolution of the window's
-// display and back; losing the focus lets go of held input, and minimising also sends the app
-// to the background. Game controllers are heard while it is open. A frame that would show
-// what the last one showed is not drawn again, unless the window was exposed, resized or
-// restored meanwhile.
+// display and back; it draws with the renderer RendererChoice picks. Losing the focus lets go of
+// held input, and minimising also sends the app to the background. Game controllers are heard while
+// it is open. A frame that would show what the last one showed is not drawn again, unless the
+// window was exposed, resized or restored meanwhile.
 #include "engine/core/View.h"
 #include "engine/platform/FrameRecording.h"
+#include "engine/platform/FrameRenderer.h"
 #include "engine/platform/RunOptions.h"
 #include "engine/platform/SdlControllers.h"
 #include "engine/platform/SdlInput.h"
-#include "engine/platform/SdlRenderer.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +27,7 @@ class SdlWindow : public View {
                              std::string& error);
     ~SdlWindow() override;
 
-    SdlRenderer& renderer() { return *renderer_; }
+    FrameRenderer& renderer() { return *renderer_; }
     // Handles the pending events; input, and going to and coming back from the background,
     // reach `input`. False once the window is closed.
     bool pollEvents(const std::function<void(const InputEvent&)>& input);
@@ -37,6 +37,8 @@ class SdlWindow : public View {
     // A frame is to be shown even if nothing in the scene changed.
     bool needsRedraw() const { return redraw_; }
     void toggleFullscreen();
+    // Shows the picture at `path` as the window's icon; a picture that cannot be read is logged.
+    void setIcon(const std::string& path);
     // Where the window stands now; in full screen, the size and place it returns to.
     WindowPlacement placement() const;
 
@@ -50,7 +52,7 @@ class SdlWindow : public View {
     void updateFrameSize();
 
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<FrameRenderer> renderer_;
     SdlInput input_;
     SdlControllers controllers_;
     bool background_ = false;

@@ -1,5 +1,7 @@
 #include "engine/platform/SettingsFile.h"
 
+#include "engine/platform/XdgDirs.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -187,10 +189,7 @@ bool SettingsFile::save(std::string& error) const {
 }
 
 std::string defaultSettingsPath(const char* xdgConfigHome, const char* home) {
-    std::string base = xdgConfigHome && *xdgConfigHome
-                           ? std::string(xdgConfigHome)
-                           : std::string(home ? home : ".") + "/.config";
-    return base + "/nimbolark/settings.ini";
+    return xdgBaseDir(xdgConfigHome, home, "/.config") + "/nimbolark/settings.ini";
 }
 
 } // namespace engine

@@ -36,7 +36,8 @@ class SettingsFile {
     std::map<std::string, Entry> entries_;
 };
 
-// $XDG_CONFIG_HOME/nimbolark/settings.ini, or ~/.config/nimbolark/settings.ini.
+// $XDG_CONFIG_HOME/nimbolark/settings.ini, or ~/.config/nimbolark/settings.ini when it is not
+// absolute.
 std::string defaultSettingsPath(const char* xdgConfigHome, const char* home);
 
 } // namespace engine

@@ -1,24 +1,23 @@
 #include "engine/platform/SurfaceRenderer.h"
 
+#include "engine/platform/PixelMath.h"
 #include "engine/platform/PixelQuad.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// Pixels are RGBA32: bytes R, G, B, A, so a little-endian word is A<<24 | B<<16 | G<<8 | R.
-constexpr uint32_t opaque = 0xff000000u;
+using namespace pixels;
 
-// a * b / 255, rounded, for a and b up to 255.
-inline uint32_t mul255(uint32_t a, uint32_t b) {
-    uint32_t x = a * b + 128;
-    return (x + (x >> 8)) >> 8;
-}
+// Textures are RGBA32: bytes R, G, B, A, so a little-endian word is A<<24 | B<<16 | G<<8 | R.
+// Targets keep that order or have blue and red changed over (as windows' pixels do).
 
 // src over dst with coverage a (0..255), channel pairs at a time; the result is opaque.
 inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
@@ -146,37 +145,21 @@ struct Source {
     }
 };
 
-// Puts one texel over a pixel with the quad's tint and opacity.
-template <bool Tinted, bool Faded> inline void put(uint32_t& pixel, uint32_t texel, Color4B color) {
+// Puts one texel over a pixel with the quad's tint and opacity (the tint in the target's order).
+template <bool Tinted, bool Faded, bool Swapped>
+inline void put(uint32_t& pixel, uint32_t texel, Color4B color) {
     uint32_t a = texel >> 24;
     if constexpr (Faded) a = mul255(a, color.a);
     if (a == 0) return;
+    if constexpr (Swapped) texel = swapRedBlue(texel);
     if constexpr (Tinted) texel = tint(texel, color);
     pixel = a == 255 ? (texel | opaque) : blend(texel, pixel, a);
 }
 
-// A row of texels one for one (the usual case at scale 1), read forwards or, mirrored,
-// backwards; four at a time where all four are opaque or all clear.
-template <int Step> void putOneToOne(uint32_t* dst, int count, const uint32_t* texels) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const uint32_t* t = texels + i * Step;
-        uint32_t t0 = t[0], t1 = t[Step], t2 = t[2 * Step], t3 = t[3 * Step];
-        if ((t0 & t1 & t2 & t3) >> 24 == 255) {
-            dst[i] = t0, dst[i + 1] = t1, dst[i + 2] = t2, dst[i + 3] = t3;
-        } else if ((t0 | t1 | t2 | t3) >> 24 != 0) {
-            for (int k = 0; k < 4; ++k)
-                put<false, false>(dst[i + k], t[k * Step], {});
-        }
-    }
-    for (; i < count; ++i)
-        put<false, false>(dst[i], texels[i * Step], {});
-}
-
 // One row of `count` pixels; the texel position starts at (u, v) and moves (du, dv) a pixel.
 // Positions are 16.16 fixed point; a row that stays inside the region along one texture row
-// (the usual upright sprite or tile) skips the per-pixel clamping.
-template <bool Tinted, bool Faded>
+// skips the per-pixel clamping.
+template <bool Tinted, bool Faded, bool Swapped>
 void drawRow(uint32_t* dst, int count, const Source& src, Vec2 start, Vec2 step, Color4B color) {
     auto fixed = [](float f) { return int32_t(f * 65536.0f + (f < 0 ? -0.5f : 0.5f)); };
     int32_t u = fixed(start.x), v = fixed(start.y), du = fixed(step.x), dv = fixed(step.y);
@@ -186,17 +169,14 @@ void drawRow(uint32_t* dst, int count, const Source& src, Vec2 start, Vec2 step,
                   std::min(v, lastV) >= src.minV << 16 && std::max(v, lastV) < (src.maxV + 1) << 16;
     if (inside && dv == 0) {
         const auto* row = reinterpret_cast<const uint32_t*>(src.pixels + (v >> 16) * src.pitch);
-        if (!Tinted && !Faded && du == 1 << 16) return putOneToOne<1>(dst, count, row + (u >> 16));
-        if (!Tinted && !Faded && du == -(1 << 16))
-            return putOneToOne<-1>(dst, count, row + (u >> 16));
         for (int i = 0; i < count; ++i, u += du)
-            put<Tinted, Faded>(dst[i], row[u >> 16], color);
+            put<Tinted, Faded, Swapped>(dst[i], row[u >> 16], color);
         return;
     }
     for (int i = 0; i < count; ++i, u += du, v += dv) {
         int tu = std::clamp(u >> 16, src.minU, src.maxU),
             tv = std::clamp(v >> 16, src.minV, src.maxV);
-        put<Tinted, Faded>(dst[i], src.at(tu, tv), color);
+        put<Tinted, Faded, Swapped>(dst[i], src.at(tu, tv), color);
     }
 }
 
@@ -212,50 +192,159 @@ bool liesWithin(Vec2 origin, Size stored, const SDL_Surface* texture) {
 
 using RowFunction = void (*)(uint32_t*, int, const Source&, Vec2, Vec2, Color4B);
 
-RowFunction rowFunction(Color4B color) {
+template <bool Swapped> RowFunction rowFunction(Color4B color) {
     bool tinted = color.r != 255 || color.g != 255 || color.b != 255, faded = color.a != 255;
-    if (tinted) return faded ? drawRow<true, true> : drawRow<true, false>;
-    return faded ? drawRow<false, true> : drawRow<false, false>;
+    if (tinted) return faded ? drawRow<true, true, Swapped> : drawRow<true, false, Swapped>;
+    return faded ? drawRow<false, true, Swapped> : drawRow<false, false, Swapped>;
+}
+
+// For a 32-bit layout with green in the second byte and alpha (if any) in the top one: whether
+// it keeps blue in the lowest byte (textures keep red there); nothing for any other layout.
+std::optional<bool> blueFirst(const SDL_PixelFormat* f) {
+    if (f->BytesPerPixel != 4 || f->Gmask != 0x0000ff00u || (f->Amask & 0x00ffffffu)) return {};
+    if (f->Rmask == 0x000000ffu && f->Bmask == 0x00ff0000u) return false;
+    if (f->Rmask == 0x00ff0000u && f->Bmask == 0x000000ffu) return true;
+    return {};
+}
+
+std::vector<SurfaceRenderer*>& liveRenderers() {
+    static std::vector<SurfaceRenderer*> renderers;
+    return renderers;
+}
+
+// Pixels are "inside" a quad when their centres are, as for the rows of a turned quad.
+inline int firstPixelFrom(float edge) {
+    return ceilToInt(edge - 0.5f - 1e-4f);
+}
+
+bool nearZero(float v) {
+    return std::fabs(v) < 1e-3f;
+}
+
+// The largest side of a box drawn through scaled copies (only its pieces on screen are made).
+constexpr int largestBox = 1 << 15;
+
+struct PixelBox {
+    int x0, y0, x1, y1;
+    bool covers(const SDL_Surface* s) const {
+        return x0 <= 0 && y0 <= 0 && x1 >= s->w && y1 >= s->h;
+    }
+};
+
+// An upright quad (maybe mirrored or turned by quarter turns) covers the pixels whose centres
+// lie inside it; nothing for any other quad.
+std::optional<PixelBox> uprightBox(const PixelQuad& q) {
+    Vec2 side1 = q.corners[1] - q.corners[0], side3 = q.corners[3] - q.corners[0];
+    bool upright =
+        (nearZero(side1.y) && nearZero(side3.x)) || (nearZero(side1.x) && nearZero(side3.y));
+    if (!upright) return {};
+    Rect box = boundingBoxOf(q.corners);
+    return PixelBox{firstPixelFrom(box.getMinX()), firstPixelFrom(box.getMinY()),
+                    firstPixelFrom(box.getMaxX()), firstPixelFrom(box.getMaxY())};
 }
 
 } // namespace
 
-std::unique_ptr<SurfaceRenderer> SurfaceRenderer::create(int width, int height,
-                                                         std::string& error) {
-    SDL_Surface* target =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+SurfaceRenderer::SurfaceRenderer(SDL_Surface* target, SDL_Window* window, bool swapRedBlue)
+    : target_(target), window_(window), swapRedBlue_(swapRedBlue), copies_(swapRedBlue) {
+    static bool listening = [] {
+        Texture::addDestroyListener([](const Texture* texture) {
+            for (SurfaceRenderer* r : liveRenderers())
+                r->copies_.forget(texture);
+        });
+        return true;
+    }();
+    (void)listening;
+    liveRenderers().push_back(this);
+}
+
+std::unique_ptr<SurfaceRenderer> SurfaceRenderer::create(int width, int height, std::string& error,
+                                                         uint32_t format) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     if (!target) {
         error = SDL_GetError();
         return nullptr;
     }
-    return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(target));
+    std::optional<bool> swapped = blueFirst(target->format);
+    if (!swapped) {
+        error = std::string("cannot draw into pixels of format ") + SDL_GetPixelFormatName(format);
+        SDL_FreeSurface(target);
+        return nullptr;
+    }
+    return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(target, nullptr, *swapped));
+}
+
+std::unique_ptr<SurfaceRenderer> SurfaceRenderer::createForWindow(SDL_Window* window,
+                                                                  std::string& error) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::optional<bool> swapped = blueFirst(surface->format);
+    if (!swapped) {
+        error = std::string("the window's pixels are ") +
+                SDL_GetPixelFormatName(surface->format->format) + ", which this cannot draw";
+        return nullptr;
+    }
+    return std::unique_ptr<SurfaceRenderer>(new SurfaceRenderer(surface, window, *swapped));
 }
 
 SurfaceRenderer::~SurfaceRenderer() {
-    SDL_FreeSurface(target_);
+    std::erase(liveRenderers(), this);
+    if (!window_) SDL_FreeSurface(target_);
 }
 
 void SurfaceRenderer::beginFrame(float designHeight) {
+    copies_.endFrame();
+    if (window_) {
+        // A resize makes a new surface; one in another layout is not drawn on.
+        target_ = SDL_GetWindowSurface(window_);
+        if (target_ && blueFirst(target_->format) != swapRedBlue_) target_ = nullptr;
+    }
+    if (!target_) return;
     scale_ = designHeight > 0 ? float(target_->h) / designHeight : 1;
+    pendingFill_ = opaque;
+    fillIsPending_ = true;
+}
+
+void SurfaceRenderer::fillPending() {
+    if (!fillIsPending_) return;
+    fillIsPending_ = false;
     for (int y = 0; y < target_->h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                                 y * target_->pitch);
-        std::fill(row, row + target_->w, opaque);
+        std::fill(row, row + target_->w, pendingFill_);
     }
 }
 
+void SurfaceRenderer::present() {
+    if (!window_ || !target_) return;
+    fillPending();
+    SDL_UpdateWindowSurface(window_);
+}
+
 SDL_Surface* SurfaceRenderer::readPixels() const {
-    return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!target_) return nullptr;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (picture && fillIsPending_) {
+        uint32_t fill = swapRedBlue_ ? swapRedBlue(pendingFill_) : pendingFill_;
+        SDL_FillRect(picture, nullptr, fill);
+    }
+    return picture;
 }
 
 Rect SurfaceRenderer::visibleRect() const {
+    if (!target_) return Rect();
     return Rect(0, 0, float(target_->w) / scale_, float(target_->h) / scale_);
 }
 
 void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform& transform) {
     const SDL_Surface* texture = quad.texture ? quad.texture->getSurface() : nullptr;
     const Rect& region = quad.source;
-    if (!texture || quad.color.a == 0 || region.size.width <= 0 || region.size.height <= 0) return;
+    if (!target_ || !texture || quad.color.a == 0 || region.size.width <= 0 ||
+        region.size.height <= 0)
+        return;
     // Texels stay inside the source region (turned in the texture when the frame is rotated),
     // whatever rounding does at its edges; a region beyond the texture draws nothing.
     Size stored = quad.rotated ? Size(region.size.height, region.size.width) : region.size;
@@ -268,21 +357,58 @@ void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform
                std::min(texture->w, int(std::ceil(region.getMinX() + stored.width))) - 1,
                std::min(texture->h, int(std::ceil(region.getMinY() + stored.height))) - 1};
     if (src.maxU < src.minU || src.maxV < src.minV) return;
+    if (drawBoxed(q, {texture, quad.texture, src.minU, src.minV, src.maxU, src.maxV}, quad.color))
+        return;
     QuadMapping m(q);
     if (!m.valid) return;
+    fillPending();
     TexelMapping texels(m, q);
-    RowFunction drawRowOf = rowFunction(quad.color);
+    Color4B color = quad.color;
+    if (swapRedBlue_) std::swap(color.r, color.b);
+    RowFunction drawRowOf = swapRedBlue_ ? rowFunction<true>(color) : rowFunction<false>(color);
     auto* pixels = static_cast<uint8_t*>(target_->pixels);
     forEachRow(m, q, target_->w, target_->h, [&](int y, int x0, int x1) {
         drawRowOf(reinterpret_cast<uint32_t*>(pixels + y * target_->pitch) + x0, x1 - x0, src,
-                  texels.at(x0, y), texels.perX, quad.color);
+                  texels.at(x0, y), texels.perX, color);
     });
 }
 
+// An upright quad is drawn from a copy scaled to its box; false for any other quad.
+bool SurfaceRenderer::drawBoxed(const PixelQuad& q, BoxedQuad boxed, Color4B color) {
+    std::optional<PixelBox> box = uprightBox(q);
+    if (!box) return false;
+    if (box->x1 - box->x0 > largestBox || box->y1 - box->y0 > largestBox) return false;
+    if (box->x1 <= box->x0 || box->y1 <= box->y0) return true; // covers no pixel centre
+    boxed.x = box->x0, boxed.y = box->y0;
+    boxed.width = box->x1 - box->x0, boxed.height = box->y1 - box->y0;
+    Rect bounds = boundingBoxOf(q.corners);
+    Vec2 centre = bounds.origin + Vec2(bounds.size.width / 2, bounds.size.height / 2);
+    for (int i = 0; i < 4; ++i) {
+        bool right = q.corners[i].x > centre.x, bottom = q.corners[i].y > centre.y;
+        if (!right && !bottom) boxed.topLeft = q.texels[i];
+        if (right && !bottom) boxed.topRight = q.texels[i];
+        if (!right && bottom) boxed.bottomLeft = q.texels[i];
+    }
+    bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    if (fillIsPending_ && plain && box->covers(target_) && copies_.hidesAll(boxed, target_))
+        fillIsPending_ = false;
+    fillPending();
+    copies_.draw(boxed, color, target_);
+    return true;
+}
+
 void SurfaceRenderer::fillRect(const Rect& quad, const AffineTransform& transform, Color4B color) {
-    if (color.a == 0) return;
+    if (!target_ || color.a == 0) return;
     PixelQuad q = pixelRect(quad, designToPixels(scale_, target_->h) * transform);
+    if (swapRedBlue_) std::swap(color.r, color.b);
     uint32_t fill = opaque | uint32_t(color.b) << 16 | uint32_t(color.g) << 8 | color.r;
+    if (std::optional<PixelBox> box = uprightBox(q);
+        color.a == 255 && box && box->covers(target_)) {
+        pendingFill_ = fill;
+        fillIsPending_ = true;
+        return;
+    }
+    fillPending();
     auto* pixels = static_cast<uint8_t*>(target_->pixels);
     int pitch = target_->pitch;
     QuadMapping m(q);

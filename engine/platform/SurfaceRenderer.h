@@ -1,32 +1,61 @@
 #pragma once
-// The renderer of headless runs: draws straight into an RGBA32 surface in memory with nearest
-// texture sampling, tint and alpha blending, fast enough to draw full frames on the CPU.
+// The software renderer: draws on the CPU straight into a 32-bit surface, an RGBA32 one in
+// memory (headless runs, screenshots) or a window's own (where there is no GPU). Upright quads
+// are drawn from copies scaled once to their size on screen (bilinear; see ScaledCopies);
+// turned ones sample their texture directly (nearest). Tint and opacity multiply, and
+// transparent pixels blend over the picture.
 #include "engine/platform/FrameRenderer.h"
+#include "engine/platform/PixelQuad.h"
+#include "engine/platform/ScaledCopies.h"
 
+#include <SDL_pixels.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+
+struct SDL_Window;
 
 namespace engine {
 
 class SurfaceRenderer : public FrameRenderer {
   public:
-    // nullptr, with `error` set, when the surface cannot be made.
-    static std::unique_ptr<SurfaceRenderer> create(int width, int height, std::string& error);
+    // Drawing into a surface of its own in `format` (RGBA32, or one keeping blue in the lowest
+    // byte as windows do); nullptr, with `error` set, when it cannot be made.
+    static std::unique_ptr<SurfaceRenderer> create(int width, int height, std::string& error,
+                                                   uint32_t format = SDL_PIXELFORMAT_RGBA32);
+    // Drawing into the window's surface, which present() shows; nullptr, with `error` set, when
+    // the window has none in a 32-bit layout this draws.
+    static std::unique_ptr<SurfaceRenderer> createForWindow(SDL_Window* window, std::string& error);
     ~SurfaceRenderer() override;
     SurfaceRenderer(const SurfaceRenderer&) = delete;
     SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
 
+    // A window's surface is taken again at each frame (the window may have changed).
     void beginFrame(float designHeight) override;
+    void present() override;
     SDL_Surface* readPixels() const override;
+    const char* name() const override { return "surface"; }
 
     void drawTexture(const TextureQuad& quad, const AffineTransform& transform) override;
     void fillRect(const Rect& quad, const AffineTransform& transform, Color4B color) override;
     Rect visibleRect() const override;
 
   private:
-    explicit SurfaceRenderer(SDL_Surface* target) : target_(target) {}
-    SDL_Surface* target_;
+    SurfaceRenderer(SDL_Surface* target, SDL_Window* window, bool swapRedBlue);
+    // `region`: which texels the quad may read; its box is filled in here.
+    bool drawBoxed(const PixelQuad& q, BoxedQuad region, Color4B color);
+    // The frame starts as one colour, written out only once something is drawn over part of
+    // it: a full-screen fill or picture first (a scene's colour, a background) costs one pass.
+    void fillPending();
+
+    SDL_Surface* target_; // owned unless it is the window's
+    SDL_Window* window_;
+    bool swapRedBlue_;
     float scale_ = 1;
+    bool fillIsPending_ = false;
+    uint32_t pendingFill_ = 0;
+    ScaledCopies copies_;
 };
 
 } // namespace engine

@@ -2,20 +2,28 @@
 // shows something new.
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/platform/DisplayCheck.h"
 #include "engine/platform/Frontend.h"
 #include "engine/platform/PacedLoop.h"
-#include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace engine {
 
 namespace {
+
+// A browser paces the passes by the frames it shows; elsewhere the loop sleeps between steps.
+#ifdef __EMSCRIPTEN__
+constexpr bool hostPaces = true;
+#else
+constexpr bool hostPaces = false;
+#endif
 
 class WindowFrontend : public Frontend {
   public:
@@ -33,7 +41,6 @@ class WindowFrontend : public Frontend {
         video_ = true;
         error = noDisplayReason(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER));
         if (!error.empty()) return false;
-        chooseWindowRenderer();
         // Only a window run has a user to show a page to; headless runs just log the request.
         Application::setUrlOpener(
             [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -43,42 +50,63 @@ class WindowFrontend : public Frontend {
         placement.x = options.windowX;
         placement.y = options.windowY;
         placement.fullscreen = options.fullscreen;
-        View::setFactory([this, placement](const std::string& title) -> View* {
-            return SdlWindow::create(title, placement, windowError_);
+        View::setFactory([this, placement, icon = options.windowIcon](const std::string& title) {
+            SdlWindow* window = SdlWindow::create(title, placement, windowError_);
+            if (window && !icon.empty())
+                window->setIcon(FileUtils::instance().fullPathForName(icon));
+            return static_cast<View*>(window);
         });
         return true;
     }
 
-    void run(Session& session, std::string& error) override {
+    bool begin(Session& session, std::string& error) override {
         Director& director = Director::instance();
         if (!director.getOpenGLView()) director.setOpenGLView(View::createWithTitle(""));
-        auto* window = dynamic_cast<SdlWindow*>(director.getOpenGLView());
-        if (!window) {
+        window_ = dynamic_cast<SdlWindow*>(director.getOpenGLView());
+        if (!window_) {
             error = "cannot open a window: " + windowError_;
-            return;
+            return false;
         }
-        session.setPictureSource([window](std::string&) { return &window->renderer(); });
-        loop(session, *window, error);
-        lastPlacement() = window->placement();
+        session.setPictureSource([this](std::string&) { return &window_->renderer(); });
+        loop_.emplace(director.getAnimationInterval(), hooks(session));
+        return true;
+    }
+
+    bool pass(std::string& error) override {
+        if (!loop_->pass() || !error_.empty()) {
+            error = error_;
+            return false;
+        }
+        if (!hostPaces) loop_->rest();
+        return true;
+    }
+
+    void end() override {
+        if (window_) lastPlacement() = window_->placement();
     }
 
   private:
-    static void loop(Session& session, SdlWindow& window, std::string& error) {
+    PacedLoopHooks hooks(Session& session) {
         const double frequency = double(SDL_GetPerformanceFrequency());
-        auto input = [&session](const InputEvent& event) { session.input(event); };
         PacedLoopHooks hooks;
-        hooks.keepGoing = [&] { return !session.isOver() && window.pollEvents(input); };
-        hooks.step = [&] { return session.isOver() || session.step(error); };
-        hooks.show = [&window](int stepped) {
-            if (stepped > 0 || window.needsRedraw()) window.draw();
+        hooks.keepGoing = [this, &session] {
+            auto input = [&session](const InputEvent& event) { session.input(event); };
+            return !session.isOver() && window_->pollEvents(input);
+        };
+        hooks.step = [this, &session] { return session.isOver() || session.step(error_); };
+        hooks.show = [this](int stepped) {
+            if (stepped > 0 || window_->needsRedraw()) window_->draw();
         };
         hooks.now = [frequency] { return double(SDL_GetPerformanceCounter()) / frequency; };
         hooks.sleep = [](double seconds) {
             std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         };
-        runPacedLoop(Director::instance().getAnimationInterval(), hooks);
+        return hooks;
     }
 
+    SdlWindow* window_ = nullptr;
+    std::optional<PacedLoop> loop_;
+    std::string error_;
     bool video_ = false;
     std::string windowError_;
 };

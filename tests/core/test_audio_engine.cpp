@@ -67,6 +67,19 @@ TEST_F(AudioEngineTest, TrackThatCannotPlayStopsTheOneBeforeAndIsTriedAgainNextT
                                                        "stop", "music broken.ogg 1"}));
 }
 
+TEST_F(AudioEngineTest, RetryStartsOnlyATrackAskedForThatCouldNotStart) {
+    backend.broken = {"late.ogg"};
+    audio.retryMusic(); // nothing asked for yet
+    audio.playMusic("late.ogg");
+    backend.broken.clear(); // its file arrived
+    audio.retryMusic();
+    audio.retryMusic(); // playing now: left alone
+    audio.stopMusic();
+    audio.retryMusic(); // stopped on purpose: stays stopped
+    EXPECT_EQ(backend.calls,
+              (std::vector<std::string>{"music late.ogg 1", "music late.ogg 1", "stop"}));
+}
+
 TEST_F(AudioEngineTest, LevelAndVolumesScaleWhatTheBackendPlays) {
     audio.setVolumes(0.8f, 0.5f);
     audio.setMusicLevel(0.25f); // no music yet: nothing to change

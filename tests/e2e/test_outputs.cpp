@@ -148,7 +148,7 @@ TEST(Outputs, ProgressSurvivesKillsWhileLevelsAreCompleted) {
     std::vector<std::string> args = {
         "--headless", "--mute",
         "--level",    "1",
-        "--frames",   "1100",
+        "--frames",   "1400", // level 1's replay completes before frame 1300
         "--replay",   NIMBOLARK_SOURCE_DIR "/tests/levels/replays/map1.replay",
         "--trace",    trace.string(),
         "--save",     save.string()};

@@ -12,6 +12,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*" >&2; exit 1; }
 for file in bin/nimbolark share/applications/nimbolark.desktop \
             share/icons/hicolor/256x256/apps/nimbolark.png share/icons/hicolor/32x32/apps/nimbolark.png \
+            share/icons/hicolor/512x512/apps/nimbolark.png share/man/man6/nimbolark.6.gz \
+            share/metainfo/org.nimbolark.nimbolark.metainfo.xml share/doc/nimbolark/copyright \
             share/nimbolark/res/maps/map1.tmx share/nimbolark/res/texture/texture.plist; do
     [[ -e $prefix/$file ]] || fail "not installed: $file"
 done

@@ -1,6 +1,8 @@
 #pragma once
 // A running scene drawn by a frame renderer, and the colours of the picture it makes. Every
-// picture test runs with both: the headless one and SDL's (the window's, here in software).
+// picture test runs with each renderer a run can draw with: the software one into RGBA32
+// pixels (headless) and into pixels keeping blue first (a window's surface, where there is no
+// GPU), and SDL's (the window's, here in software).
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdlRenderer.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 struct Rgb {
@@ -35,11 +38,20 @@ inline Rgb pixelAt(SDL_Surface* surface, int x, int y) {
 // bottom-left, white bottom-right.
 inline constexpr Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
 
-enum class RendererKind { Surface, Sdl };
+enum class RendererKind { Surface, WindowSurface, Sdl };
 inline const char* nameOf(RendererKind kind) {
-    return kind == RendererKind::Surface ? "Surface" : "Sdl";
+    switch (kind) {
+    case RendererKind::Surface:
+        return "Surface";
+    case RendererKind::WindowSurface:
+        return "WindowSurface";
+    case RendererKind::Sdl:
+        return "Sdl";
+    }
+    return "?";
 }
-inline const auto bothRenderers = ::testing::Values(RendererKind::Surface, RendererKind::Sdl);
+inline const auto everyRenderer =
+    ::testing::Values(RendererKind::Surface, RendererKind::WindowSurface, RendererKind::Sdl);
 
 class PictureFixture : public ::testing::Test {
   protected:
@@ -49,6 +61,7 @@ class PictureFixture : public ::testing::Test {
     }
     void TearDown() override {
         SDL_FreeSurface(picture_);
+        renderer_.reset();
         engine::Director::instance().reset();
         engine::Director::instance().setOpenGLView(nullptr);
         engine::setLogToStderr(true);
@@ -67,18 +80,26 @@ class PictureFixture : public ::testing::Test {
         width_ = width, height_ = height;
     }
 
+    // Draws the scene with a new renderer of that kind.
     void draw(RendererKind kind) {
         std::string error;
-        std::unique_ptr<engine::FrameRenderer> renderer;
         if (kind == RendererKind::Surface)
-            renderer = engine::SurfaceRenderer::create(width_, height_, error);
+            renderer_ = engine::SurfaceRenderer::create(width_, height_, error);
+        else if (kind == RendererKind::WindowSurface)
+            renderer_ =
+                engine::SurfaceRenderer::create(width_, height_, error, SDL_PIXELFORMAT_XRGB8888);
         else
-            renderer = engine::SdlRenderer::createOffscreen(width_, height_, error);
-        ASSERT_TRUE(renderer) << error;
-        renderer->beginFrame(engine::Director::instance().getVisibleSize().height);
-        engine::Director::instance().drawScene(*renderer);
+            renderer_ = engine::SdlRenderer::createOffscreen(width_, height_, error);
+        ASSERT_TRUE(renderer_) << error;
+        drawAgain();
+    }
+    // Draws the scene as it is now with the renderer of the last draw, as a window draws
+    // frame after frame.
+    void drawAgain() {
+        renderer_->beginFrame(engine::Director::instance().getVisibleSize().height);
+        engine::Director::instance().drawScene(*renderer_);
         SDL_FreeSurface(picture_);
-        picture_ = renderer->readPixels();
+        picture_ = renderer_->readPixels();
         ASSERT_TRUE(picture_);
     }
 
@@ -91,6 +112,7 @@ class PictureFixture : public ::testing::Test {
     engine::Scene* scene = nullptr;
 
   private:
+    std::unique_ptr<engine::FrameRenderer> renderer_;
     SDL_Surface* picture_ = nullptr;
     int width_ = 0, height_ = 0;
 };

@@ -9,16 +9,18 @@ namespace {
 CommandLine parse(std::vector<std::string> args) {
     return parseCommandLine(args, "save.db");
 }
-} // namespace
 
-TEST(CommandLine, EveryOptionReachesTheRunOptions) {
-    CommandLine line =
-        parse({"--headless",      "--size",         "1024x600", "--level",         "7",
-               "--frames",        "3600",           "--replay", "in.replay",       "--record",
-               "out.replay",      "--screenshot",   "last.png", "--screenshot-at", "10:a.png",
-               "--screenshot-at", "20:dir/b:c.png", "--trace",  "t.jsonl",         "--save",
-               "p.sqlite",        "--res",          "mods",     "--res",           "more",
-               "--mute",          "--show-bodies"});
+// Every option, those with a value followed by it.
+const std::vector<std::string> everyOption = {
+    "--headless",      "--size",         "1024x600", "--level",         "7",
+    "--frames",        "3600",           "--replay", "in.replay",       "--record",
+    "out.replay",      "--screenshot",   "last.png", "--screenshot-at", "10:a.png",
+    "--screenshot-at", "20:dir/b:c.png", "--trace",  "t.jsonl",         "--save",
+    "p.sqlite",        "--res",          "mods",     "--res",           "more",
+    "--mute",          "--show-bodies",  "--map",    "m.tmx",           "--settings",
+    "s.ini",           "--trace-objects"};
+
+void expectEveryOption(const CommandLine& line) {
     ASSERT_EQ(line.action, CommandLine::Action::Run) << line.error;
     const RunOptions& o = line.options;
     EXPECT_TRUE(o.headless);
@@ -37,6 +39,28 @@ TEST(CommandLine, EveryOptionReachesTheRunOptions) {
     EXPECT_EQ(o.traceFile, "t.jsonl");
     EXPECT_EQ(o.saveFile, "p.sqlite");
     EXPECT_EQ(o.resourceDirs, (std::vector<std::string>{"mods", "more"}));
+    EXPECT_EQ(o.mapFile, "m.tmx");
+    EXPECT_EQ(o.settingsFile, "s.ini");
+    EXPECT_TRUE(o.traceObjects);
+}
+} // namespace
+
+TEST(CommandLine, EveryOptionReachesTheRunOptions) {
+    expectEveryOption(parse(everyOption));
+}
+
+// --frames=10 is --frames 10, for every option with a value (a value may hold '=' itself).
+TEST(CommandLine, EveryValueMayFollowItsOptionAfterAnEqualsSign) {
+    std::vector<std::string> joined;
+    for (const std::string& arg : everyOption) {
+        bool isValue = !arg.starts_with("--");
+        if (isValue)
+            joined.back() += "=" + arg;
+        else
+            joined.push_back(arg);
+    }
+    expectEveryOption(parse(joined));
+    EXPECT_EQ(parse({"--frames=5", "--trace=a=b.jsonl"}).options.traceFile, "a=b.jsonl");
 }
 
 TEST(CommandLine, DefaultsLeaveTheModeToChoose) {
@@ -73,6 +97,11 @@ TEST(CommandLine, UnusableOptionsGiveAReasonNamingThem) {
         {{"--screenshot-at", "x:shot.png"}, "--screenshot-at x:shot.png: expected"},
         {{"--screenshot-at", "12:"}, "--screenshot-at 12:: expected"},
         {{"--replay", ""}, "--replay : expected a file"},
+        {{"--replay="}, "--replay : expected a file"},
+        {{"--frames=ten"}, "--frames ten: expected a number of frames"},
+        {{"--mute=yes"}, "--mute takes no value"},
+        {{"--colour=blue"}, "unknown option --colour"},
+        {{"-h=1"}, "unknown option -h=1"},
         {{"--headless", "--trace"}, "--trace needs a value: a file"},
         {{"--headless"}, "--headless needs --frames N or --replay FILE"},
         {{"--headless", "--trace", "t.jsonl"}, "--headless needs --frames N or --replay FILE"},

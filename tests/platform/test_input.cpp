@@ -127,6 +127,8 @@ TEST_F(SdlInputTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
         {SDL_SCANCODE_1, SDLK_AMPERSAND, KeyCode(int(KeyCode::KEY_0) + 1)},
         {SDL_SCANCODE_0, SDLK_a, KeyCode::KEY_0},
         {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KeyCode::LEFT_SHIFT},
+        {SDL_SCANCODE_F1, SDLK_F1, KeyCode(int(KeyCode::OTHER_KEYS) + SDL_SCANCODE_F1)},
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, KeyCode(int(KeyCode::OTHER_KEYS) + SDL_SCANCODE_KP_4)},
     };
     for (const Case& c : cases) {
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
@@ -136,7 +138,7 @@ TEST_F(SdlInputTest, KeysAreReadByTheirPlaceWhateverTheLayout) {
             EXPECT_EQ(e->id, int(c.code)) << SDL_GetScancodeName(c.place);
         }
     }
-    EXPECT_FALSE(translate(key(SDL_KEYUP, SDL_SCANCODE_F1, SDLK_F1)));
+    EXPECT_FALSE(translate(key(SDL_KEYUP, SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN)));
     SDL_Event repeat = key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, SDLK_LEFT);
     repeat.key.repeat = 1;
     EXPECT_FALSE(translate(repeat)) << "a held key's repeats";

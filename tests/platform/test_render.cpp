@@ -179,7 +179,7 @@ TEST_P(SpritePicture, QuartersLandWhereThePosePutsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, SpritePicture,
-                         ::testing::Combine(::testing::ValuesIn(spriteCases), bothRenderers),
+                         ::testing::Combine(::testing::ValuesIn(spriteCases), everyRenderer),
                          [](const auto& info) {
                              return testName(std::get<0>(info.param).name, std::get<1>(info.param));
                          });
@@ -227,13 +227,13 @@ TEST_P(ColourPicture, TintMultipliesAndOpacityBlends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ColourPicture,
-                         ::testing::Combine(::testing::ValuesIn(colourCases), bothRenderers),
+                         ::testing::Combine(::testing::ValuesIn(colourCases), everyRenderer),
                          [](const auto& info) {
                              return testName(std::get<0>(info.param).name, std::get<1>(info.param));
                          });
 
 class ScenePicture : public PictureFixture, public ::testing::WithParamInterface<RendererKind> {};
-INSTANTIATE_TEST_SUITE_P(Renderers, ScenePicture, bothRenderers,
+INSTANTIATE_TEST_SUITE_P(Renderers, ScenePicture, everyRenderer,
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
 // At scale 1 texels map one to one, mirrored or not; see-through, half and opaque columns mix
@@ -289,6 +289,116 @@ TEST_P(ScenePicture, ColourLayersBlendInDrawingOrder) {
     EXPECT_EQ(colourAt({760, 100}), background);
     EXPECT_EQ(colourAt({95, 150}), white);
     EXPECT_EQ(colourAt({150, 95}), background);
+}
+
+// Scaled up, the edge between an opaque texel and a clear one (stored black) shades from the
+// texel's colour into what lies under it, never through a darker colour.
+TEST_P(ScenePicture, ScaledEdgeShadesIntoWhatLiesUnder) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    static_cast<uint32_t*>(s->pixels)[0] = 0xff0000ffu; // opaque red: bytes R, G, B, A
+    static_cast<uint32_t*>(s->pixels)[1] = 0;           // clear black
+    Texture* texture = Texture::createWithSurface(s, "edge");
+    scene->addChild(LayerColor::create(white.opaque()));
+    Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 2, 1)));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(100, 100);
+    sprite->setScale(16); // 32 x 16 pixels
+    scene->addChild(sprite);
+    draw(GetParam());
+    for (int x = 0; x < 32; ++x) {
+        Rgb seen = colourAt({100.5f + float(x), 108});
+        EXPECT_GE(seen.r, 253) << "pixel " << x << ": " << seen;
+        EXPECT_NEAR(seen.g, seen.b, 2) << "pixel " << x << ": " << seen;
+    }
+    EXPECT_EQ(colourAt({100.5f, 108}), red);
+    EXPECT_EQ(colourAt({131.5f, 108}), white);
+}
+
+// A sprite of one colour: a texture of its own.
+Sprite* solidSprite(Rgb colour, int alpha = 255) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr,
+                 SDL_MapRGBA(s->format, uint8_t(colour.r), uint8_t(colour.g), uint8_t(colour.b),
+                             uint8_t(alpha)));
+    Texture* texture = Texture::createWithSurface(s, "solid");
+    return Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 16, 16)));
+}
+
+// A window's renderer draws frame after frame from what it kept of the last ones; each frame
+// must still show its own picture. The quarters sprite is scaled by 4 at the centre.
+struct RedrawCase {
+    const char* name;
+    std::function<void(Scene*, Sprite*&)> change;
+    Vec2 offset; // from the centre, in scene units
+    Rgb before, after;
+};
+
+const RedrawCase redrawCases[] = {
+    {"another region of its texture",
+     [](Scene*, Sprite*& s) {
+         s->setSpriteFrame(
+             SpriteFrame::create(s->getSpriteFrame()->getTexture(), Rect(8, 0, 8, 8)));
+     },
+     {-8, 8},
+     red,
+     green},
+    {"scaled down", [](Scene*, Sprite*& s) { s->setScale(2); }, {-24, 24}, red, background},
+    {"scaled up", [](Scene*, Sprite*& s) { s->setScale(8); }, {40, 40}, background, green},
+    {"mirrored", [](Scene*, Sprite*& s) { s->setFlippedX(true); }, {-16, 16}, red, green},
+    {"faded", [](Scene*, Sprite*& s) { s->setOpacity(0); }, {-16, 16}, red, background},
+    {"a new texture where a freed one was",
+     [](Scene* scene, Sprite*& s) {
+         s->removeFromParent(); // frees its texture once the frame's references are gone
+         Director::instance().mainLoop();
+         s = solidSprite(green);
+         s->setPosition(centre);
+         s->setScale(4);
+         scene->addChild(s);
+     },
+     {-16, 16},
+     red,
+     green},
+};
+
+class RedrawPicture : public PictureFixture,
+                      public ::testing::WithParamInterface<std::tuple<RedrawCase, RendererKind>> {};
+
+TEST_P(RedrawPicture, EachFrameShowsItsOwnPicture) {
+    const auto& [c, renderer] = GetParam();
+    scene->addChild(LayerColor::create(background.opaque()));
+    Sprite* sprite = quartersSprite(16, 16);
+    sprite->setPosition(centre);
+    sprite->setScale(4);
+    scene->addChild(sprite);
+    draw(renderer);
+    EXPECT_EQ(colourAt(centre + c.offset), c.before);
+    c.change(scene, sprite);
+    Director::instance().mainLoop();
+    drawAgain();
+    EXPECT_EQ(colourAt(centre + c.offset), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RedrawPicture,
+                         ::testing::Combine(::testing::ValuesIn(redrawCases), everyRenderer),
+                         [](const auto& info) {
+                             return testName(std::get<0>(info.param).name, std::get<1>(info.param));
+                         });
+
+// A frame may start with a picture over the whole screen; what it does not hide stays the
+// colour under it.
+TEST_P(ScenePicture, ScreenWidePictureShowsTheColourUnderItsClearParts) {
+    scene->addChild(LayerColor::create(background.opaque()));
+    Sprite* veil = solidSprite(red, 0);
+    veil->setScale(100); // far beyond the screen
+    veil->setPosition(centre);
+    scene->addChild(veil);
+    Sprite* half = solidSprite(white, 128);
+    half->setScale(200);
+    half->setPosition(centre);
+    scene->addChild(half);
+    draw(GetParam());
+    EXPECT_TRUE(colourAt(centre).near({128, 128, 160}, 2)) << colourAt(centre);
+    EXPECT_TRUE(colourAt({1, 1}).near({128, 128, 160}, 2)) << colourAt({1, 1});
 }
 
 TEST_P(ScenePicture, LabelDrawsItsGlyphsInItsColour) {

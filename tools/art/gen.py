@@ -295,7 +295,10 @@ def contact_sheet(root, rendered, summary):
     write_png(s, os.path.join(root, "docs/contact-sheet.png"))
 
 
-ICON_SIZES = (16, 32, 48, 64, 128, 256)
+ICON_SIZES = (16, 32, 48, 64, 128, 256, 512)
+WINDOW_ICON_SIZE = 128  # res/icon.png, the icon the game gives its window
+# the Android launcher's icon at each screen density
+ANDROID_ICON_SIZES = (("mdpi", 48), ("hdpi", 72), ("xhdpi", 96), ("xxhdpi", 144), ("xxxhdpi", 192))
 
 
 def draw_icon(ctx, size):
@@ -315,6 +318,13 @@ def build_icons(root):
     for size in ICON_SIZES:
         write_png(render(size, size, lambda c, w, h: draw_icon(c, w)),
                   os.path.join(root, "desktop/icons/nimbolark-%d.png" % size))
+    size = WINDOW_ICON_SIZE
+    write_png(render(size, size, lambda c, w, h: draw_icon(c, w)), os.path.join(root, "res/icon.png"))
+    for density, size in ANDROID_ICON_SIZES:
+        folder = os.path.join(root, "proj.android/app/src/main/res/mipmap-" + density)
+        os.makedirs(folder, exist_ok=True)
+        write_png(render(size, size, lambda c, w, h: draw_icon(c, w)),
+                  os.path.join(folder, "ic_launcher.png"))
 
 
 def frames_list(root, summary):

@@ -1,0 +1,260 @@
+#include "engine/platform/ScaledCopies.h"
+
+#include "engine/platform/PixelMath.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+using namespace pixels;
+
+// Pieces not drawn for this many frames are dropped.
+constexpr unsigned keepFrames = 30;
+
+// A premultiplied pixel over an opaque one.
+inline uint32_t over(uint32_t src, uint32_t dst) {
+    uint32_t keep = 255 - (src >> 24);
+    uint32_t rb = (dst & 0x00ff00ffu) * keep + 0x00800080u;
+    uint32_t g = ((dst >> 8) & 0xffu) * keep + 0x80u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    g = ((g + (g >> 8)) >> 8) & 0xffu;
+    return opaque | ((src & 0x00ffffffu) + (rb | g << 8));
+}
+
+// A premultiplied pixel faded by f of 255, channels two at a time.
+inline uint32_t faded(uint32_t p, uint32_t f) {
+    uint32_t rb = (p & 0x00ff00ffu) * f + 0x00800080u;
+    uint32_t ag = ((p >> 8) & 0x00ff00ffu) * f + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    ag = ((ag + ((ag >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    return rb | ag << 8;
+}
+
+// A premultiplied pixel tinted (channels in the pixel's own order) and faded.
+inline uint32_t modulate(uint32_t p, const uint32_t tint[3], uint32_t fade) {
+    uint32_t out = mul255(p >> 24, fade) << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= mul255(mul255((p >> shift) & 0xffu, tint[shift / 8]), fade) << shift;
+    return out;
+}
+
+inline uint32_t premultiplied(uint32_t rgba, bool swapRedBlue) {
+    uint32_t a = rgba >> 24, r = mul255(rgba & 0xffu, a), g = mul255((rgba >> 8) & 0xffu, a),
+             b = mul255((rgba >> 16) & 0xffu, a);
+    if (swapRedBlue) std::swap(r, b);
+    return a << 24 | b << 16 | g << 8 | r;
+}
+
+// Where one axis of a box's pixels samples the texture along one of its axes: the two texels
+// (indices, clamped to the region) between which each pixel's centre falls, and the weight of
+// the second of them in 256ths.
+struct Taps {
+    std::vector<int> first, second;
+    std::vector<uint32_t> weight;
+    int lowest = 0, highest = 0;
+
+    // Pixel i of `count` from `from` is at texel position start + step * (i + 0.5).
+    Taps(float start, float step, int from, int count, int lo, int hi) {
+        for (int i = 0; i < count; ++i) {
+            float at = start + step * (float(from + i) + 0.5f);
+            int fixed = int(std::lround(at * 256)) - 128; // texel centres sit half a texel in
+            int index = fixed >> 8;
+            first.push_back(std::clamp(index, lo, hi));
+            second.push_back(std::clamp(index + 1, lo, hi));
+            weight.push_back(uint32_t(fixed & 255));
+        }
+        auto [low, high] = std::minmax_element(first.begin(), first.end());
+        lowest = std::min(*low, *std::min_element(second.begin(), second.end()));
+        highest = std::max(*high, *std::max_element(second.begin(), second.end()));
+    }
+    // From texel indices to offsets in a block whose first texel along this axis is `base`
+    // and whose next texel along it is `stride` further on.
+    void toOffsets(int base, int stride) {
+        for (size_t i = 0; i < first.size(); ++i)
+            first[i] = (first[i] - base) * stride, second[i] = (second[i] - base) * stride;
+    }
+};
+
+// a and b mixed with b's weight w of 256, premultiplied channels two at a time.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t v = 256 - w;
+    uint32_t rb = (((a & 0x00ff00ffu) * v + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    uint32_t ag =
+        ((((a >> 8) & 0x00ff00ffu) * v + ((b >> 8) & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    return rb | ag << 8;
+}
+
+} // namespace
+
+bool ScaledCopies::Key::operator==(const Key& o) const {
+    return texture == o.texture && minU == o.minU && minV == o.minV && maxU == o.maxU &&
+           maxV == o.maxV && std::equal(corners, corners + 6, o.corners) && width == o.width &&
+           height == o.height && pieceX == o.pieceX && pieceY == o.pieceY;
+}
+
+size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    for (int v : {k.minU, k.minV, k.maxU, k.maxV, k.width, k.height, k.pieceX, k.pieceY})
+        mix(size_t(v));
+    for (float c : k.corners)
+        mix(std::hash<float>()(c));
+    return h;
+}
+
+ScaledCopies::Clip ScaledCopies::clipOf(const BoxedQuad& quad, const SDL_Surface* target) {
+    return {std::max(quad.x, 0), std::max(quad.y, 0), std::min(quad.x + quad.width, target->w),
+            std::min(quad.y + quad.height, target->h)};
+}
+
+template <class Visit>
+void ScaledCopies::forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit) {
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    for (int py = (clip.y0 - quad.y) / pieceSize; py <= (clip.y1 - 1 - quad.y) / pieceSize; ++py)
+        for (int px = (clip.x0 - quad.x) / pieceSize; px <= (clip.x1 - 1 - quad.x) / pieceSize;
+             ++px)
+            visit(piece(quad, px, py), quad.x + px * pieceSize, quad.y + py * pieceSize);
+}
+
+void ScaledCopies::draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target) {
+    if (swapRedBlue_) std::swap(color.r, color.b);
+    Clip clip = clipOf(quad, target);
+    forEachPiece(quad, clip, [&](const Piece& piece, int left, int top) {
+        drawPiece(piece, left, top, clip, color, target);
+    });
+}
+
+bool ScaledCopies::hidesAll(const BoxedQuad& quad, const SDL_Surface* target) {
+    Clip clip = clipOf(quad, target);
+    if (clip.x0 > 0 || clip.y0 > 0 || clip.x1 < target->w || clip.y1 < target->h) return false;
+    bool opaque = true;
+    forEachPiece(quad, clip,
+                 [&](const Piece& piece, int, int) { opaque = opaque && piece.opaque; });
+    return opaque;
+}
+
+ScaledCopies::Piece& ScaledCopies::piece(const BoxedQuad& q, int pieceX, int pieceY) {
+    Key key{q.texture,
+            q.minU,
+            q.minV,
+            q.maxU,
+            q.maxV,
+            {q.topLeft.x, q.topLeft.y, q.topRight.x, q.topRight.y, q.bottomLeft.x, q.bottomLeft.y},
+            q.width,
+            q.height,
+            pieceX,
+            pieceY};
+    auto it = pieces_.find(key);
+    if (it == pieces_.end()) it = pieces_.emplace(key, makePiece(q, pieceX, pieceY)).first;
+    it->second.lastDrawn = frame_;
+    return it->second;
+}
+
+ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int pieceY) const {
+    Piece piece;
+    int left = pieceX * pieceSize, top = pieceY * pieceSize;
+    piece.width = std::min(pieceSize, q.width - left);
+    piece.height = std::min(pieceSize, q.height - top);
+    piece.pixels.resize(size_t(piece.width) * size_t(piece.height));
+    // Each of the box's axes runs along one of the texture's (the box is upright).
+    Vec2 perColumn = (q.topRight - q.topLeft) * (1.0f / float(q.width));
+    Vec2 perRow = (q.bottomLeft - q.topLeft) * (1.0f / float(q.height));
+    bool turned = std::fabs(perColumn.y) > std::fabs(perColumn.x);
+    auto along = [turned](Vec2 v, bool columns) { return columns != turned ? v.x : v.y; };
+    Taps columns(along(q.topLeft, true), along(perColumn, true), left, piece.width,
+                 turned ? q.minV : q.minU, turned ? q.maxV : q.maxU);
+    Taps rows(along(q.topLeft, false), along(perRow, false), top, piece.height,
+              turned ? q.minU : q.minV, turned ? q.maxU : q.maxV);
+    // The texels read, premultiplied and in the target's order.
+    const Taps& us = turned ? rows : columns;
+    const Taps& vs = turned ? columns : rows;
+    int blockWidth = us.highest - us.lowest + 1, blockHeight = vs.highest - vs.lowest + 1;
+    std::vector<uint32_t> block(size_t(blockWidth) * size_t(blockHeight));
+    for (int v = 0; v < blockHeight; ++v) {
+        const auto* texels = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(q.pixels->pixels) + (vs.lowest + v) * q.pixels->pitch);
+        for (int u = 0; u < blockWidth; ++u)
+            block[size_t(v * blockWidth + u)] = premultiplied(texels[us.lowest + u], swapRedBlue_);
+    }
+    int uBase = us.lowest, vBase = vs.lowest;
+    (turned ? rows : columns).toOffsets(uBase, 1);
+    (turned ? columns : rows).toOffsets(vBase, blockWidth);
+    for (int y = 0; y < piece.height; ++y) {
+        uint32_t* row = piece.pixels.data() + size_t(y) * size_t(piece.width);
+        const uint32_t* near = block.data() + rows.first[size_t(y)];
+        const uint32_t* far = block.data() + rows.second[size_t(y)];
+        uint32_t w = rows.weight[size_t(y)];
+        for (int x = 0; x < piece.width; ++x) {
+            int a = columns.first[size_t(x)], b = columns.second[size_t(x)];
+            uint32_t across = columns.weight[size_t(x)];
+            row[x] = mix(mix(near[a], near[b], across), mix(far[a], far[b], across), w);
+        }
+        // Runs of opaque and of see-through pixels; clear ones are left out.
+        piece.rowStarts.push_back(int(piece.runs.size()));
+        for (int x = 0; x < piece.width;) {
+            uint32_t alpha = row[x] >> 24;
+            int end = x + 1;
+            while (end < piece.width && (row[end] >> 24 == 255) == (alpha == 255) &&
+                   (row[end] >> 24 == 0) == (alpha == 0))
+                ++end;
+            if (alpha != 0) piece.runs.push_back({x, end - x, alpha == 255});
+            piece.opaque = piece.opaque && alpha == 255 && x == 0 && end == piece.width;
+            x = end;
+        }
+    }
+    piece.rowStarts.push_back(int(piece.runs.size()));
+    return piece;
+}
+
+void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& clip, Color4B color,
+                             SDL_Surface* target) {
+    bool untinted = color.r == 255 && color.g == 255 && color.b == 255;
+    bool plain = untinted && color.a == 255;
+    const uint32_t tint[3] = {color.r, color.g, color.b};
+    int y0 = std::max(clip.y0, top), y1 = std::min(clip.y1, top + piece.height);
+    for (int y = y0; y < y1; ++y) {
+        int row = y - top;
+        const uint32_t* src = piece.pixels.data() + size_t(row) * size_t(piece.width);
+        auto* dst =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + y * target->pitch);
+        for (int r = piece.rowStarts[size_t(row)]; r < piece.rowStarts[size_t(row) + 1]; ++r) {
+            const Run& run = piece.runs[size_t(r)];
+            int x0 = std::max(clip.x0, left + run.x),
+                x1 = std::min(clip.x1, left + run.x + run.length);
+            if (x0 >= x1) continue;
+            const uint32_t* from = src + (x0 - left);
+            if (plain && run.opaque) {
+                std::memcpy(dst + x0, from, size_t(x1 - x0) * sizeof(uint32_t));
+            } else if (plain) {
+                for (int x = x0; x < x1; ++x)
+                    dst[x] = over(*from++, dst[x]);
+            } else if (untinted) {
+                for (int x = x0; x < x1; ++x)
+                    dst[x] = over(faded(*from++, color.a), dst[x]);
+            } else {
+                for (int x = x0; x < x1; ++x)
+                    dst[x] = over(modulate(*from++, tint, color.a), dst[x]);
+            }
+        }
+    }
+}
+
+void ScaledCopies::endFrame() {
+    ++frame_;
+    if (frame_ % 10 != 0) return;
+    std::erase_if(pieces_, [this](const auto& entry) {
+        return frame_ - entry.second.lastDrawn > keepFrames;
+    });
+}
+
+void ScaledCopies::forget(const Texture* texture) {
+    std::erase_if(pieces_, [texture](const auto& entry) { return entry.first.texture == texture; });
+}
+
+} // namespace engine

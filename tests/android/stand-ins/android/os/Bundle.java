@@ -1,0 +1,4 @@
+package android.os;
+
+// Stands in for Android's class, for compiling AppActivity off Android.
+public final class Bundle {}
