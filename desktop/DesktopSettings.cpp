@@ -2,8 +2,10 @@
 
 #include "engine/platform/InputNames.h"
 #include "game/KeyBindings.h"
+#include "game/Race.h"
 
 #include <charconv>
+#include <optional>
 
 using engine::RunOptions;
 using engine::SettingsFile;
@@ -15,8 +17,9 @@ struct BoundAction {
     Action action;
 };
 constexpr BoundAction boundActions[] = {
-    {"keys.left", Action::Left},   {"keys.right", Action::Right},   {"keys.jump", Action::Jump},
-    {"keys.pause", Action::Pause}, {"keys.select", Action::Select}, {"keys.back", Action::Back}};
+    {"keys.left", Action::Left},   {"keys.right", Action::Right}, {"keys.jump", Action::Jump},
+    {"keys.pause", Action::Pause}, {"keys.rival", Action::Rival}, {"keys.select", Action::Select},
+    {"keys.back", Action::Back}};
 
 std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
@@ -65,13 +68,22 @@ bool readNumber(const SettingsFile& file, const char* key, int low, int high, in
     value = number;
     return true;
 }
+
+std::optional<bool> readSwitch(const SettingsFile& file, const char* key,
+                               std::vector<std::string>& problems) {
+    auto entry = file.get(key);
+    if (!entry) return std::nullopt;
+    if (entry->value == "true" || entry->value == "false") return entry->value == "true";
+    problems.push_back(where(file, key, entry->line) + "expected true or false");
+    return std::nullopt;
+}
 } // namespace
 
 const std::vector<std::string>& DesktopSettings::knownKeys() {
     static const std::vector<std::string> keys = {
-        "keys.left",         "keys.right",   "keys.jump",     "keys.pause", "keys.select",
-        "keys.back",         "window.width", "window.height", "window.x",   "window.y",
-        "window.fullscreen", "audio.music",  "audio.effects"};
+        "keys.left",   "keys.right",        "keys.jump",    "keys.pause",    "keys.rival",
+        "keys.select", "keys.back",         "window.width", "window.height", "window.x",
+        "window.y",    "window.fullscreen", "audio.music",  "audio.effects", "race.rival"};
     return keys;
 }
 
@@ -91,13 +103,9 @@ void DesktopSettings::apply(const SettingsFile& file, RunOptions& options,
     if (readX && readY) options.windowX = x, options.windowY = y;
     readNumber(file, "audio.music", 0, 100, options.musicVolume, problems);
     readNumber(file, "audio.effects", 0, 100, options.effectsVolume, problems);
-    if (auto full = file.get("window.fullscreen")) {
-        if (full->value == "true" || full->value == "false")
-            options.fullscreen = options.fullscreen || full->value == "true";
-        else
-            problems.push_back(where(file, "window.fullscreen", full->line) +
-                               "expected true or false");
-    }
+    if (auto full = readSwitch(file, "window.fullscreen", problems))
+        options.fullscreen = options.fullscreen || *full;
+    if (auto rival = readSwitch(file, "race.rival", problems)) Race::setRivalShown(*rival);
 }
 
 void DesktopSettings::remember(SettingsFile& file, const engine::WindowPlacement& placement) {

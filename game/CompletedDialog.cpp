@@ -11,6 +11,7 @@
 #include "game/LevelFormat.h"
 #include "game/MenuKeys.h"
 #include "game/PlayDelegate.h"
+#include "game/Race.h"
 #include "game/SceneRoutes.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
@@ -87,8 +88,13 @@ void CompletedDialog::buildCompletedFace() {
     coinText = Label::createWithBMFont(textFont, "145");
     coinText->setScale(0.8f);
     coinText->setPosition(229, 170);
+    bestText = Label::createWithBMFont(scoreFont, "");
+    bestText->setScale(0.7f);
+    bestText->setPosition(fw / 2, 123);
+    bestText->setVisible(false);
     box->addChild(timeText, 0, "TEXT_TIME");
     box->addChild(coinText, 0, "TEXT_COINS");
+    box->addChild(bestText, 0, "BEST");
     box->addChild(buttons);
     addChild(box);
 }
@@ -163,6 +169,14 @@ void CompletedDialog::showCompletedFace(int stars) {
 
 void CompletedDialog::saveProgress(int coins, int stars) const {
     Definition::saveCompletion(nextLevelNumber - 1, coins, stars);
+}
+
+void CompletedDialog::showBest(std::optional<int> bestTicks, bool isNew) {
+    bestText->setVisible(bestTicks.has_value());
+    if (!bestTicks) return;
+    bestText->setString((isNew ? "NEW BEST " : "BEST ") + Race::timeText(*bestTicks));
+    bestText->setColor(isNew ? Color3B{255, 200, 40} : Color3B{255, 255, 255});
+    logLine(bestText->getString());
 }
 
 void CompletedDialog::lightStars(int stars) {

@@ -3,6 +3,8 @@
 #include "engine/core/Sprite.h"
 #include "game/SlidingDialog.h"
 
+#include <optional>
+
 // The overlay that ends every attempt. The completed face shows the stars, time and coins and
 // saves the progress; the game-over face tells the lives left. Its play buttons slide the face
 // away and then replay, go on, or continue at the checkpoint.
@@ -15,6 +17,9 @@ class CompletedDialog : public SlidingDialog {
     // Opens the face chosen by `isGameOver`; `stars` (at most 3) lights that many stars. The
     // last argument has no effect. Ignored while the dialog is already up: an attempt ends once.
     void show(bool isGameOver, int nextLevelNumber, int stars, bool flag);
+    // The completed face shows the level's best time, marked when this attempt set it; nothing
+    // without one.
+    void showBest(std::optional<int> bestTicks, bool isNew);
     // Slides the face away, then runs that face's close step.
     void hide();
 
@@ -44,6 +49,7 @@ class CompletedDialog : public SlidingDialog {
     bool isGameOver = false;
     engine::Label* timeText = nullptr;
     engine::Label* coinText = nullptr;
+    engine::Label* bestText = nullptr;
     engine::Sprite* box = nullptr;
     engine::RefVector<engine::Sprite> starSprites;
     // The focus starts on "next" and on "continue" / "play again".

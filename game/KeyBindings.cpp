@@ -6,7 +6,7 @@ using engine::KeyCode;
 
 namespace {
 using Action = KeyBindings::Action;
-constexpr size_t actionCount = 6;
+constexpr size_t actionCount = 7;
 
 std::array<std::vector<KeyBindings::Key>, actionCount>& table() {
     static std::array<std::vector<KeyBindings::Key>, actionCount> keys = {{
@@ -14,6 +14,7 @@ std::array<std::vector<KeyBindings::Key>, actionCount>& table() {
         {{KeyCode::RIGHT_ARROW, "Right"}, {KeyCode::KEY_D, "D"}},
         {{KeyCode::SPACE, "Space"}, {KeyCode::UP_ARROW, "Up"}, {KeyCode::KEY_W, "W"}},
         {{KeyCode::ESCAPE, "Escape"}, {KeyCode::KEY_P, "P"}},
+        {{KeyCode::KEY_R, "R"}},
         {{KeyCode::ENTER, "Return"}, {KeyCode::SPACE, "Space"}},
         {{KeyCode::ESCAPE, "Escape"}, {KeyCode::BACKSPACE, "Backspace"}},
     }};

@@ -10,6 +10,7 @@
 #include "game/LevelFormat.h"
 #include "game/MenuKeys.h"
 #include "game/PlayScene.h"
+#include "game/Race.h"
 #include "game/SceneRoutes.h"
 #include "game/SoundGame.h"
 #include "game/Widgets.h"
@@ -87,6 +88,15 @@ void addStars(Node* levelButton, int rating) {
         star->setRotation(stars[i].rotation);
         levelButton->addChild(star);
     }
+}
+// The level's best time, small under its stars, once it has one.
+void addBestTime(Node* levelButton, int level) {
+    std::optional<int> best = Race::bestOf(level);
+    if (!best) return;
+    Label* time = Label::createWithBMFont("res/fonts/fontScore.fnt", Race::timeText(*best));
+    time->setScale(0.45f);
+    time->setPosition(31.5f, -28);
+    levelButton->addChild(time, 0, "BEST");
 }
 } // namespace
 
@@ -266,6 +276,7 @@ MenuItem* MainScene::levelButton(int number, float x, float y) {
     label->setPosition(31.5f, 50);
     unlocked->addChild(label);
     addStars(unlocked, Definition::getStar(number));
+    addBestTime(unlocked, number);
     return unlocked;
 }
 

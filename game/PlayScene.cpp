@@ -5,7 +5,9 @@
 #include "engine/core/ActionsInterval.h"
 #include "engine/core/Animate.h"
 #include "engine/core/AnimationCache.h"
+#include "engine/core/Compression.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Follow.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
@@ -203,6 +205,7 @@ void PlayScene::reloadGame(int newLevel) {
     if (!startFound) return abandonLevel(mapFile(newLevel) + " has no start object (item type 3)");
     tileMap->addChild(ghost, 10);
     followGhost();
+    racing.start(isDraft() ? 0 : newLevel, mapIdentity(), tileMap);
 
     stopActionByTag(delayedStartTag);
     Action* start =
@@ -290,6 +293,11 @@ bool PlayScene::loadMap(int newLevel) {
     return true;
 }
 
+MapIdentity PlayScene::mapIdentity() const {
+    std::optional<std::string> bytes = FileUtils::instance().readText(mapFile(level));
+    return {mapWidth, mapHeight, checksumOf(bytes.value_or(""))};
+}
+
 void PlayScene::followGhost() {
     tileMap->runAction(Follow::create(ghost, Rect(0, 0, float(mapWidth), float(mapHeight))));
     if (!background) return;
@@ -367,7 +375,9 @@ void PlayScene::gameOver(bool died) {
     attemptOver = true;
     log("GAMEOVER");
     died ? SoundGame::playGhostDeath() : SoundGame::playFinish();
+    bool newBest = !died && racing.finish(tickCount);
     dialogCompleted->show(died, level + 1, starsForAttempt(), true);
+    if (!died) dialogCompleted->showBest(racing.best(), newBest);
 }
 
 void PlayScene::continueAfterGameOver() {
@@ -527,7 +537,9 @@ void PlayScene::takeSkill(Node* node) {
 // --- timed play logic ---
 
 void PlayScene::update(float) {
+    if (tickCount > 0) racing.record(*ghost); // as drawn after the last update
     ++tickCount;
+    racing.moveRival(tickCount);
     if (moveStep == 0) return;
     ++smokeTick;
     walkGhost(float(moveStep * ghost->speedMultiplier));
@@ -778,6 +790,9 @@ void PlayScene::onKey(KeyCode key, bool pressed) {
     case KeyBindings::Action::Pause:
         if (pressed && playOn) pauseGame(nullptr);
         return;
+    case KeyBindings::Action::Rival:
+        if (pressed) racing.toggleRival();
+        return;
     case KeyBindings::Action::Select:
     case KeyBindings::Action::Back:
         return; // the dialogs' keys
@@ -809,6 +824,9 @@ void PlayScene::onButton(ControllerButton button, bool pressed) {
         return;
     case ControllerButton::START:
         if (pressed && playOn) pauseGame(nullptr);
+        return;
+    case ControllerButton::Y:
+        if (pressed) racing.toggleRival();
         return;
     default:
         return;

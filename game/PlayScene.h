@@ -12,6 +12,7 @@
 #include "game/Kinds.h"
 #include "game/LevelBuilder.h"
 #include "game/PlayDelegate.h"
+#include "game/Race.h"
 
 #include <string>
 
@@ -58,6 +59,8 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     // Whether this attempt has ended (completed or the game-over dialog shown) and not yet
     // been continued or restarted.
     bool isAttemptOver() const override { return attemptOver; }
+    // The best time, the attempt's path and the rival.
+    const Race& race() const { return racing; }
     void freezeLevel(bool frozen) override;
 
     // --- what the ghost and the dialogs read ---
@@ -126,6 +129,7 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     void removePreviousStart();
     bool loadMap(int newLevel);
     static std::string mapFile(int number);
+    MapIdentity mapIdentity() const;
     // A level that cannot be played is reported and left for the main menu.
     void abandonLevel(const std::string& reason);
     void followGhost();
@@ -160,6 +164,7 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     bool frozen = false;
     bool startFound = false;
     HeldSteering steering;
+    Race racing;
     engine::Node* jumpButton = nullptr;
     engine::Node* walkArrows[2] = {};
 };

@@ -47,6 +47,15 @@ std::string ghostState(const Ghost& g) {
            ",\"isMagnet\":" + flag(g.isMagnet) + "}";
 }
 
+// The kept best in frames (or null) and the rival while it shows.
+std::string raceState(const Race& race) {
+    std::string out = ",\"best\":" + (race.best() ? std::to_string(*race.best()) : "null");
+    if (const Sprite* rival = race.shownRival())
+        out += ",\"rival\":{\"x\":" + num(rival->getPositionX()) +
+               ",\"y\":" + num(rival->getPositionY()) + "}";
+    return out;
+}
+
 std::string objectClass(Node* node) {
     if (auto* gift = dynamic_cast<Gift*>(node))
         return "\"Gift\",\"kind\":" + std::to_string(gift->getType());
@@ -90,7 +99,7 @@ std::string PlayTrace::state(bool objects) {
         ",\"tagCounter\":" + std::to_string(p.tagCounter) +
         ",\"touchId\":" + std::to_string(p.touchId) + ",\"playOn\":" + flag(p.isPlayOn()) +
         ",\"checkPoint\":[" + num(p.checkPoint.x) + "," + num(p.checkPoint.y) +
-        "],\"ghost\":" + ghostState(*ghost);
+        "],\"ghost\":" + ghostState(*ghost) + raceState(p.race());
     if (objects) out += ",\"objects\":[" + objectsState(p) + "]";
     return out + "}";
 }

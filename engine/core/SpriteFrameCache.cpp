@@ -252,4 +252,10 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
+std::string SpriteFrameCache::nameOf(const SpriteFrame* frame) const {
+    for (const auto& [name, cached] : frames_)
+        if (cached.get() == frame) return name;
+    return {};
+}
+
 } // namespace engine

@@ -22,6 +22,8 @@ class SpriteFrameCache {
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // nullptr when no frame has that name.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    // The name `frame` is cached under; empty when it is not cached. Looks through every frame.
+    std::string nameOf(const SpriteFrame* frame) const;
     void removeAll() { frames_.clear(); }
 
   private:

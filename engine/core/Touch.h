@@ -49,6 +49,7 @@ enum class KeyCode : int {
     KEY_A = 124,
     KEY_D = 127,
     KEY_P = 139,
+    KEY_R = 141,
     KEY_S = 142,
     KEY_W = 146,
     KEY_Z = 149,

@@ -1,6 +1,7 @@
 #include "engine/platform/Runner.h"
 
 #include "engine/core/AudioEngine.h"
+#include "engine/core/BestRunStore.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,7 @@ class Run : public RunInProgress {
         Director::instance().setOpenGLView(nullptr);
         View::setFactory({});
         UserDefault::instance().close();
+        BestRunStore::instance().close();
     }
 
     bool pass() override { return running_ && (running_ = frontend_->pass(error_)); }
@@ -94,6 +96,7 @@ class Run : public RunInProgress {
             error = options_.saveFile + ": cannot open the saved-progress database";
             return false;
         }
+        if (UserDefault::instance().isOpen()) BestRunStore::instance().open(options_.saveFile);
         // Read at every frame: the game may register its provider at any time.
         session_.setStateProvider([] {
             auto& provider = playStateProvider();

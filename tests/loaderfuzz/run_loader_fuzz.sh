@@ -19,9 +19,10 @@ sheet) sources=("$core"/{SpriteFrameCache,SpriteFrame,Texture,Ref,Check,FileUtil
 font) sources=("$core"/{Texture,Ref,Check,FileUtils,Log,ImageHeader}.cpp) libs=(-lSDL2_image -lSDL2) ;;
 png) sources=("$core"/ImageHeader.cpp) libs=(-lSDL2_image -lSDL2) ;;
 replay) sources=("$src"/engine/platform/{Replay,InputNames,SdlInput}.cpp "$core"/*.cpp) # key names need the input's table
-        libs=(-lSDL2_image -lSDL2 -lsqlite3 -lpugixml) ;;
+        libs=(-lSDL2_image -lSDL2 -lsqlite3 -lpugixml -lzstd -lz) ;;
 
 progress) sources=("$core"/{UserDefault,Log}.cpp) libs=(-lsqlite3) ;;
+rivalpath) sources=("$src"/game/RivalPath.cpp "$core"/Compression.cpp) libs=(-lzstd -lz) ;;
 *) echo "unknown fuzz target $target"; exit 2 ;;
 esac
 here=$(cd "$(dirname "$0")" && pwd)
