@@ -65,8 +65,8 @@ void Race::loadRival(std::string packed, const MapIdentity& identity) {
 }
 
 void Race::dropRival(const std::string& why) {
-    log("ERROR: saved data \"%s\": the rival path of level %d is dropped: %s",
-        store().path().c_str(), level_, why.c_str());
+    logError("saved data \"%s\": the rival path of level %d is dropped: %s", store().path().c_str(),
+             level_, why.c_str());
     rivalPath_.reset();
     store().dropRecording(level_);
 }

@@ -53,8 +53,8 @@ void BestRunStore::close() {
 }
 
 void BestRunStore::reportFailure(const char* what) const {
-    log("ERROR: saved data \"%s\": %s (%s); they are kept in memory until the game closes",
-        path_.c_str(), what, db_ ? sqlite3_errmsg(db_) : "no database");
+    logError("saved data \"%s\": %s (%s); they are kept in memory until the game closes",
+             path_.c_str(), what, db_ ? sqlite3_errmsg(db_) : "no database");
 }
 
 std::optional<BestRunStore::Run> BestRunStore::inMemory(int level) const {
