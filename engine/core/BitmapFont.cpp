@@ -79,7 +79,7 @@ class FontReader {
             if (pageFiles_[page].empty()) return fail("no file for page " + std::to_string(page));
         for (const std::string& page : pageFiles_)
             font_->pages_.emplace_back(
-                TextureCache::instance().addImage(directoryOf(file_) + page));
+                TextureCache::instance().addImageInBackground(directoryOf(file_) + page));
         return font_;
     }
 

@@ -21,7 +21,7 @@ SpriteFrame* cachedFrame(const std::string& frameName) {
 } // namespace
 
 Sprite* Sprite::create(const std::string& imageFile) {
-    Texture* texture = TextureCache::instance().addImage(imageFile);
+    Texture* texture = TextureCache::instance().addImageInBackground(imageFile);
     return createWithSpriteFrame(SpriteFrame::create(texture, Rect({}, texture->getContentSize())));
 }
 

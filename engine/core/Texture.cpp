@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -85,7 +86,7 @@ const Texture& Texture::decoded() const {
     decode_.reset();
     if (!image.surface) {
         logError("image \"%s\": %s", path_.c_str(), image.error.c_str());
-        image.surface = checkerBoard();
+        image.surface = width_ > 0 ? checkerBoard(width_, height_) : checkerBoard();
         placeholder_ = true;
     }
     take(image.surface);
@@ -127,7 +128,12 @@ Texture* Texture::createFromFile(std::string name, std::string path, bool inBack
     texture->name_ = std::move(name);
     texture->path_ = path;
     texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), {}});
-    if (inBackground) {
+    std::string headerError;
+    std::optional<PictureSize> size =
+        inBackground ? pngFileSize(texture->path_, headerError) : std::nullopt;
+    if (size) {
+        texture->width_ = size->width;
+        texture->height_ = size->height;
         // Set up on this thread: decoders on others then only read what it set. SDL's own
         // threads, unlike others, free what SDL keeps for them when they end.
         IMG_Init(IMG_INIT_PNG);

@@ -1,8 +1,9 @@
 #pragma once
 // A picture in memory (RGBA pixels), loaded from an image file. Renderers upload it as they
 // need; the engine core itself never draws. A texture may be decoding on another thread: the
-// first look at its pixels or size waits for the decode. A renderer that keeps its own copy
-// releases the pixels; a texture read from a file decodes them again only if asked later.
+// first look at its pixels waits for the decode (its size is read from the file's header at
+// once). A renderer that keeps its own copy releases the pixels; a texture read from a file
+// decodes them again only if asked later.
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -32,12 +33,13 @@ class Texture : public Ref {
     // failed to load.
     static Texture* createPlaceholder(std::string name, int width = 16, int height = 16);
     // The picture of the image file at `path`, decoded on another thread from now on when
-    // `inBackground`, else here and now. A file that cannot be decoded is logged (at the
-    // first look) and shows the placeholder.
+    // `inBackground` (and its header is sound), else here and now. A file that cannot be
+    // decoded is logged (at the first look) and shows the placeholder, of the header's size
+    // when the header was read.
     static Texture* createFromFile(std::string name, std::string path, bool inBackground);
 
-    int getPixelsWide() const { return decoded().width_; }
-    int getPixelsHigh() const { return decoded().height_; }
+    int getPixelsWide() const { return sized().width_; }
+    int getPixelsHigh() const { return sized().height_; }
     Size getContentSize() const { return Size(float(getPixelsWide()), float(getPixelsHigh())); }
     // The pixels; nullptr only when they could not be decoded again after a release.
     SDL_Surface* getSurface() const;
@@ -53,6 +55,8 @@ class Texture : public Ref {
     Texture() = default;
     // This texture once its decode (if any) is over.
     const Texture& decoded() const;
+    // This texture with its size known: from the header while decoding, else once decoded.
+    const Texture& sized() const { return width_ > 0 ? *this : decoded(); }
     void take(SDL_Surface* surface) const;
 
     struct Decode;

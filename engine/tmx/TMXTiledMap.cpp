@@ -97,7 +97,8 @@ bool TMXLayer::init(std::shared_ptr<const TMXMapInfo> map, size_t layerIndex) {
     setContentSize(Size(float(map_->pixelWidth()), float(map_->pixelHeight())));
 
     if (layer.kind == TMXLayerInfo::Kind::Image) {
-        if (!layer.image.empty()) image_ = TextureCache::instance().addImage(layer.image);
+        if (!layer.image.empty())
+            image_ = TextureCache::instance().addImageInBackground(layer.image);
         return true;
     }
 
@@ -118,7 +119,7 @@ bool TMXLayer::init(std::shared_ptr<const TMXMapInfo> map, size_t layerIndex) {
         tt.tileset = &ts;
         if (!used[i]) continue;
         if (!ts.isCollection()) {
-            tt.texture = TextureCache::instance().addImage(ts.image);
+            tt.texture = TextureCache::instance().addImageInBackground(ts.image);
             tt.columns =
                 ts.columns > 0 ? ts.columns : ts.columnsForImageWidth(tt.texture->getPixelsWide());
             if (tt.columns <= 0) tt.columns = 1;

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/PngHeader.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,5 +59,27 @@ TEST(ImageHeader, PictureDeclaringAHugeSizeGivesThePlaceholderAtOnce) {
     EXPECT_NE(log.lines[0].find((dir / "bomb.png").string() + "\": declares 65535 x 65535"),
               std::string::npos)
         << log.lines[0];
+    std::filesystem::remove_all(dir);
+}
+
+// Decoded in the background, a picture is sized from its header at once; if its data turns out
+// broken, the placeholder keeps that size, so frames cut from it stay inside its pixels.
+TEST(ImageHeader, PictureBrokenPastItsHeaderKeepsTheHeadersSize) {
+    auto dir = std::filesystem::temp_directory_path() / "nimbolark-image-cut";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "cut.png", std::ios::binary)
+        << pngHeader(40, 24) << std::string("\0\0\0\x10IDAT", 8) << std::string(16, 'x');
+    FileUtils::instance().setSearchRoots({dir.string()});
+    LogCapture log;
+    TextureCache& cache = TextureCache::instance();
+    Texture* texture = cache.addImageInBackground("cut.png");
+    EXPECT_EQ(texture->getContentSize(), Size(40, 24));
+    EXPECT_TRUE(texture->isPlaceholder());
+    ASSERT_NE(texture->getSurface(), nullptr);
+    EXPECT_EQ(texture->getSurface()->w, 40);
+    EXPECT_EQ(texture->getSurface()->h, 24);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cut.png"), std::string::npos) << log.lines[0];
+    cache.removeAll();
     std::filesystem::remove_all(dir);
 }
