@@ -4,9 +4,11 @@
 // window can use there: SDL's software renderer (the window's until the software renderer drew
 // into the window's own surface) and the software renderer. Also the first frame, when
 // nothing is scaled yet.
+#include "engine/core/AnimationCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/SpriteFrameCache.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/SurfaceRenderer.h"
 #include "game/PlayScene.h"
@@ -25,9 +27,15 @@ namespace {
 
 enum Kind { sdlSoftware, surface };
 
-// Level 1 on a view of width x height pixels, past the loading delay.
-PlayScene* startLevelOne(int width, int height) {
+// Level 1 on a view of width x height pixels, past the loading delay, its pictures kept as a
+// window drawn by that kind keeps them (packed for the software renderer; the font pages stay
+// as the first run loaded them).
+PlayScene* startLevelOne(Kind kind, int width, int height) {
     setLogToStderr(false);
+    Texture::keepPixelsPacked(kind == surface);
+    AnimationCache::instance().removeAll();
+    SpriteFrameCache::instance().removeAll();
+    TextureCache::instance().removeAll();
     FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
     SoundGame::isSound = false;
     auto& director = Director::instance();
@@ -91,7 +99,7 @@ void walk(PlayScene* play, unsigned frame) {
 
 void setUp(benchmark::State& state, PlayScene*& play, std::unique_ptr<FrameRenderer>& renderer,
            OffscreenWindow& window) {
-    play = startLevelOne(int(state.range(1)), int(state.range(2)));
+    play = startLevelOne(Kind(state.range(0)), int(state.range(1)), int(state.range(2)));
     std::string error;
     renderer = window.renderer(Kind(state.range(0)), error);
     if (!play || !renderer) state.SkipWithError(play ? error.c_str() : "level 1 did not start");

@@ -1,5 +1,6 @@
 #include "engine/core/Texture.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageHeader.h"
 #include "engine/core/Log.h"
@@ -7,12 +8,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace engine {
 
 namespace {
+bool packingPixels = false;
+
 // Never destroyed: textures held by other static caches die during the program's exit.
 std::vector<std::function<void(const Texture*)>>& destroyListeners() {
     static auto* listeners = new std::vector<std::function<void(const Texture*)>>();
@@ -51,13 +55,24 @@ DecodedImage decodeImage(const std::string& path) {
 
 struct Texture::Decode {
     std::string path;
+    bool pack;
     DecodedImage image;
+    std::unique_ptr<PackedPixels> packed; // instead of the image's surface, when packing
 };
 
 int Texture::runDecode(void* decode) {
     auto* d = static_cast<Decode*>(decode);
     d->image = decodeImage(d->path);
+    if (SDL_Surface* s = d->image.surface; s && d->pack) {
+        d->packed = std::make_unique<PackedPixels>(s->pixels, s->pitch, s->w, s->h);
+        SDL_FreeSurface(s);
+        d->image.surface = nullptr;
+    }
     return 0;
+}
+
+void Texture::keepPixelsPacked(bool packed) {
+    packingPixels = packed;
 }
 
 Texture::~Texture() {
@@ -83,7 +98,12 @@ const Texture& Texture::decoded() const {
     if (decoder_) SDL_WaitThread(decoder_, nullptr);
     decoder_ = nullptr;
     DecodedImage image = std::move(decode_->image);
+    packed_ = std::move(decode_->packed);
     decode_.reset();
+    if (packed_) {
+        width_ = packed_->width(), height_ = packed_->height();
+        return *this;
+    }
     if (!image.surface) {
         logError("image \"%s\": %s", path_.c_str(), image.error.c_str());
         image.surface = width_ > 0 ? checkerBoard(width_, height_) : checkerBoard();
@@ -94,7 +114,12 @@ const Texture& Texture::decoded() const {
 }
 
 SDL_Surface* Texture::getSurface() const {
-    if (decoded().surface_ || path_.empty() || placeholder_) return surface_;
+    if (decoded().surface_ || (path_.empty() && !packed_) || placeholder_) return surface_;
+    if (packed_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) packed_->copy(0, 0, width_, height_, surface_->pixels, surface_->pitch);
+        return surface_;
+    }
     DecodedImage image = decodeImage(path_); // released before, wanted again
     if (!image.surface) logError("image \"%s\": %s", path_.c_str(), image.error.c_str());
     surface_ = image.surface;
@@ -102,9 +127,35 @@ SDL_Surface* Texture::getSurface() const {
 }
 
 void Texture::releasePixels() const {
-    if (path_.empty() || decoded().placeholder_) return;
+    if (decoded().placeholder_ || (path_.empty() && !packed_)) return;
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+}
+
+void Texture::packPixels() const {
+    if (decoded().packed_ || !surface_ || placeholder_) return;
+    packed_ = std::make_unique<PackedPixels>(surface_->pixels, surface_->pitch, width_, height_);
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+void Texture::copyTexels(int x, int y, int w, int h, void* out, int outPitch) const {
+    ENGINE_CHECK(x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= getPixelsWide() &&
+                     y + h <= getPixelsHigh(),
+                 "texels were asked for outside the texture");
+    decoded();
+    if (packed_ && !surface_) return packed_->copy(x, y, w, h, out, outPitch);
+    const SDL_Surface* s = getSurface();
+    for (int row = 0; row < h; ++row) {
+        auto* to = static_cast<uint8_t*>(out) + size_t(row) * outPitch;
+        if (s)
+            std::memcpy(to,
+                        static_cast<const uint8_t*>(s->pixels) + size_t(y + row) * s->pitch +
+                            size_t(x) * 4,
+                        size_t(w) * 4);
+        else
+            std::memset(to, 0, size_t(w) * 4);
+    }
 }
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
@@ -127,7 +178,7 @@ Texture* Texture::createFromFile(std::string name, std::string path, bool inBack
     auto* texture = new Texture();
     texture->name_ = std::move(name);
     texture->path_ = path;
-    texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), {}});
+    texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), packingPixels, {}, {}});
     std::string headerError;
     std::optional<PictureSize> size =
         inBackground ? pngFileSize(texture->path_, headerError) : std::nullopt;

@@ -3,7 +3,9 @@
 // need; the engine core itself never draws. A texture may be decoding on another thread: the
 // first look at its pixels waits for the decode (its size is read from the file's header at
 // once). A renderer that keeps its own copy releases the pixels; a texture read from a file
-// decodes them again only if asked later.
+// decodes them again only if asked later. Where the renderer reads pictures a block at a time,
+// textures read from files keep their pixels packed (see PackedPixels) instead of whole.
+#include "engine/core/PackedPixels.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -41,10 +43,20 @@ class Texture : public Ref {
     int getPixelsWide() const { return sized().width_; }
     int getPixelsHigh() const { return sized().height_; }
     Size getContentSize() const { return Size(float(getPixelsWide()), float(getPixelsHigh())); }
-    // The pixels; nullptr only when they could not be decoded again after a release.
+    // The pixels; nullptr only when they could not be decoded again after a release. Packed
+    // pixels are unpacked whole, until released again.
     SDL_Surface* getSurface() const;
-    // Frees the pixels, unless there is no file to decode them from again.
+    // Frees the whole pixels, unless there is no file or packed copy to make them again from.
     void releasePixels() const;
+    // Copies the texels of the rectangle (x, y, w, h), which must lie inside the picture, into
+    // `out`, rows `outPitch` bytes apart: from the packed pixels when there are no whole ones.
+    // Pixels that cannot be made again read as clear.
+    void copyTexels(int x, int y, int w, int h, void* out, int outPitch) const;
+    // Keeps the pixels packed from now on (the whole ones are freed); a placeholder stays whole.
+    void packPixels() const;
+    bool isPacked() const { return decoded().packed_ != nullptr; }
+    // From now on, whether textures read from files keep their pixels packed.
+    static void keepPixelsPacked(bool packed);
     const std::string& getName() const { return name_; }
     bool isPlaceholder() const { return decoded().placeholder_; }
     // Each listener is told about every texture as it is destroyed, so a renderer can drop
@@ -66,6 +78,7 @@ class Texture : public Ref {
     mutable SDL_Surface* surface_ = nullptr;
     mutable int width_ = 0, height_ = 0;
     mutable bool placeholder_ = false;
+    mutable std::unique_ptr<PackedPixels> packed_;
     mutable std::unique_ptr<Decode> decode_; // until its result is taken
     mutable SDL_Thread* decoder_ = nullptr;  // when it runs on a thread of its own
     std::string name_;

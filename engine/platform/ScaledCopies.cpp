@@ -14,9 +14,6 @@ namespace {
 
 using namespace pixels;
 
-// Pieces not drawn for this many frames are dropped.
-constexpr unsigned keepFrames = 30;
-
 // A premultiplied pixel over an opaque one.
 inline uint32_t over(uint32_t src, uint32_t dst) {
     uint32_t keep = 255 - (src >> 24);
@@ -150,10 +147,7 @@ ScaledCopies::Piece& ScaledCopies::piece(const BoxedQuad& q, int pieceX, int pie
             q.height,
             pieceX,
             pieceY};
-    auto it = pieces_.find(key);
-    if (it == pieces_.end()) it = pieces_.emplace(key, makePiece(q, pieceX, pieceY)).first;
-    it->second.lastDrawn = frame_;
-    return it->second;
+    return pieces_.get(key, [&] { return makePiece(q, pieceX, pieceY); });
 }
 
 ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int pieceY) const {
@@ -176,12 +170,10 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     const Taps& vs = turned ? columns : rows;
     int blockWidth = us.highest - us.lowest + 1, blockHeight = vs.highest - vs.lowest + 1;
     std::vector<uint32_t> block(size_t(blockWidth) * size_t(blockHeight));
-    for (int v = 0; v < blockHeight; ++v) {
-        const auto* texels = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(q.pixels->pixels) + (vs.lowest + v) * q.pixels->pitch);
-        for (int u = 0; u < blockWidth; ++u)
-            block[size_t(v * blockWidth + u)] = premultiplied(texels[us.lowest + u], swapRedBlue_);
-    }
+    q.texture->copyTexels(us.lowest, vs.lowest, blockWidth, blockHeight, block.data(),
+                          blockWidth * 4);
+    for (uint32_t& texel : block)
+        texel = premultiplied(texel, swapRedBlue_);
     int uBase = us.lowest, vBase = vs.lowest;
     (turned ? rows : columns).toOffsets(uBase, 1);
     (turned ? columns : rows).toOffsets(vBase, blockWidth);
@@ -246,15 +238,11 @@ void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& 
 }
 
 void ScaledCopies::endFrame() {
-    ++frame_;
-    if (frame_ % 10 != 0) return;
-    std::erase_if(pieces_, [this](const auto& entry) {
-        return frame_ - entry.second.lastDrawn > keepFrames;
-    });
+    pieces_.endFrame();
 }
 
 void ScaledCopies::forget(const Texture* texture) {
-    std::erase_if(pieces_, [texture](const auto& entry) { return entry.first.texture == texture; });
+    pieces_.forget([texture](const Key& key) { return key.texture == texture; });
 }
 
 } // namespace engine

@@ -5,9 +5,9 @@
 // pieces that were on it, and each row of a piece into runs of opaque and of see-through
 // pixels: drawing one copies the opaque runs, blends the others and skips the clear ones.
 #include "engine/core/Renderer.h"
+#include "engine/platform/FrameCache.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 struct SDL_Surface;
@@ -17,7 +17,6 @@ namespace engine {
 // A texture region shown upright (maybe mirrored or turned by quarter turns) on a box of
 // whole pixels.
 struct BoxedQuad {
-    const SDL_Surface* pixels; // the texture's RGBA32 pixels
     const Texture* texture;
     int minU, minV, maxU, maxV;               // the texels it may read
     Vec2 topLeft{}, topRight{}, bottomLeft{}; // the texel positions at the box's corners
@@ -51,7 +50,6 @@ class ScaledCopies {
         std::vector<Run> runs;
         std::vector<int> rowStarts; // each row's first run; one more for the end
         bool opaque = true;         // every pixel
-        unsigned lastDrawn = 0;
     };
     struct Clip {
         int x0, y0, x1, y1;
@@ -76,8 +74,7 @@ class ScaledCopies {
                           SDL_Surface* target);
 
     bool swapRedBlue_;
-    unsigned frame_ = 0;
-    std::unordered_map<Key, Piece, KeyHash> pieces_;
+    FrameCache<Key, Piece, KeyHash> pieces_;
 };
 
 } // namespace engine

@@ -75,6 +75,8 @@ bool SdlWindow::open(const std::string& title, const WindowPlacement& placement,
     if (choice == WindowRenderer::Surface) {
         renderer_ = SurfaceRenderer::createForWindow(window_, error);
         if (!renderer_) log("cannot draw into the window's surface (%s)", error.c_str());
+        // It reads pictures a block at a time, as it first shows each piece of them.
+        Texture::keepPixelsPacked(renderer_ != nullptr);
     }
     if (!renderer_) renderer_ = SdlRenderer::createForWindow(window_, true, error);
     if (!renderer_) return false;

@@ -135,14 +135,12 @@ struct TexelMapping {
     }
 };
 
-// Where a texture's pixels are and the region a quad may read.
+// The region of a texture a quad may read, and a copy of its texels.
 struct Source {
-    const uint8_t* pixels;
-    int pitch;
+    const uint32_t* texels; // rows of maxU - minU + 1, from (minU, minV)
     int minU, minV, maxU, maxV;
-    uint32_t at(int u, int v) const {
-        return reinterpret_cast<const uint32_t*>(pixels + v * pitch)[u];
-    }
+    const uint32_t* row(int v) const { return texels + (v - minV) * (maxU - minU + 1); }
+    uint32_t at(int u, int v) const { return row(v)[u - minU]; }
 };
 
 // Puts one texel over a pixel with the quad's tint and opacity (the tint in the target's order).
@@ -168,9 +166,9 @@ void drawRow(uint32_t* dst, int count, const Source& src, Vec2 start, Vec2 step,
                   std::max(u, lastU) < (src.maxU + 1) << 16 &&
                   std::min(v, lastV) >= src.minV << 16 && std::max(v, lastV) < (src.maxV + 1) << 16;
     if (inside && dv == 0) {
-        const auto* row = reinterpret_cast<const uint32_t*>(src.pixels + (v >> 16) * src.pitch);
+        const uint32_t* row = src.row(v >> 16);
         for (int i = 0; i < count; ++i, u += du)
-            put<Tinted, Faded, Swapped>(dst[i], row[u >> 16], color);
+            put<Tinted, Faded, Swapped>(dst[i], row[(u >> 16) - src.minU], color);
         return;
     }
     for (int i = 0; i < count; ++i, u += du, v += dv) {
@@ -182,12 +180,12 @@ void drawRow(uint32_t* dst, int count, const Source& src, Vec2 start, Vec2 step,
 
 // Whether a region (stored as it lies in the texture) is finite and inside it, give or take the
 // rounding of a pixel; only then do its bounds convert to texel numbers safely.
-bool liesWithin(Vec2 origin, Size stored, const SDL_Surface* texture) {
+bool liesWithin(Vec2 origin, Size stored, Size texture) {
     constexpr float slack = 1;
     return std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(stored.width) &&
            std::isfinite(stored.height) && origin.x >= -slack && origin.y >= -slack &&
-           origin.x + stored.width <= float(texture->w) + slack &&
-           origin.y + stored.height <= float(texture->h) + slack;
+           origin.x + stored.width <= texture.width + slack &&
+           origin.y + stored.height <= texture.height + slack;
 }
 
 using RowFunction = void (*)(uint32_t*, int, const Source&, Vec2, Vec2, Color4B);
@@ -250,7 +248,7 @@ SurfaceRenderer::SurfaceRenderer(SDL_Surface* target, SDL_Window* window, bool s
     static bool listening = [] {
         Texture::addDestroyListener([](const Texture* texture) {
             for (SurfaceRenderer* r : liveRenderers())
-                r->copies_.forget(texture);
+                r->copies_.forget(texture), r->regions_.forget(texture);
         });
         return true;
     }();
@@ -297,6 +295,7 @@ SurfaceRenderer::~SurfaceRenderer() {
 
 void SurfaceRenderer::beginFrame(float designHeight) {
     copies_.endFrame();
+    regions_.endFrame();
     if (window_) {
         // A resize makes a new surface; one in another layout is not drawn on.
         target_ = SDL_GetWindowSurface(window_);
@@ -340,7 +339,7 @@ Rect SurfaceRenderer::visibleRect() const {
 }
 
 void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform& transform) {
-    const SDL_Surface* texture = quad.texture ? quad.texture->getSurface() : nullptr;
+    const Texture* texture = quad.texture;
     const Rect& region = quad.source;
     if (!target_ || !texture || quad.color.a == 0 || region.size.width <= 0 ||
         region.size.height <= 0)
@@ -348,19 +347,16 @@ void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform
     // Texels stay inside the source region (turned in the texture when the frame is rotated),
     // whatever rounding does at its edges; a region beyond the texture draws nothing.
     Size stored = quad.rotated ? Size(region.size.height, region.size.width) : region.size;
-    if (!liesWithin(region.origin, stored, texture)) return;
+    if (!liesWithin(region.origin, stored, texture->getContentSize())) return;
     PixelQuad q = pixelQuad(quad, designToPixels(scale_, target_->h) * transform);
-    Source src{static_cast<const uint8_t*>(texture->pixels),
-               texture->pitch,
-               std::max(0, int(region.getMinX())),
-               std::max(0, int(region.getMinY())),
-               std::min(texture->w, int(std::ceil(region.getMinX() + stored.width))) - 1,
-               std::min(texture->h, int(std::ceil(region.getMinY() + stored.height))) - 1};
-    if (src.maxU < src.minU || src.maxV < src.minV) return;
-    if (drawBoxed(q, {texture, quad.texture, src.minU, src.minV, src.maxU, src.maxV}, quad.color))
-        return;
+    int minU = std::max(0, int(region.getMinX())), minV = std::max(0, int(region.getMinY()));
+    int maxU = std::min(texture->getPixelsWide(), int(std::ceil(region.getMinX() + stored.width)));
+    int maxV = std::min(texture->getPixelsHigh(), int(std::ceil(region.getMinY() + stored.height)));
+    if (--maxU < minU || --maxV < minV) return;
+    if (drawBoxed(q, {texture, minU, minV, maxU, maxV}, quad.color)) return;
     QuadMapping m(q);
     if (!m.valid) return;
+    Source src{regions_.of(texture, minU, minV, maxU, maxV).data(), minU, minV, maxU, maxV};
     fillPending();
     TexelMapping texels(m, q);
     Color4B color = quad.color;

@@ -2,11 +2,12 @@
 // The software renderer: draws on the CPU straight into a 32-bit surface, an RGBA32 one in
 // memory (headless runs, screenshots) or a window's own (where there is no GPU). Upright quads
 // are drawn from copies scaled once to their size on screen (bilinear; see ScaledCopies);
-// turned ones sample their texture directly (nearest). Tint and opacity multiply, and
+// turned ones sample a copy of their texture's region (nearest). Tint and opacity multiply, and
 // transparent pixels blend over the picture.
 #include "engine/platform/FrameRenderer.h"
 #include "engine/platform/PixelQuad.h"
 #include "engine/platform/ScaledCopies.h"
+#include "engine/platform/TexelRegions.h"
 
 #include <SDL_pixels.h>
 
@@ -56,6 +57,7 @@ class SurfaceRenderer : public FrameRenderer {
     bool fillIsPending_ = false;
     uint32_t pendingFill_ = 0;
     ScaledCopies copies_;
+    TexelRegions regions_;
 };
 
 } // namespace engine

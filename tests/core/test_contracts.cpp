@@ -6,7 +6,9 @@
 #include "engine/core/ActionsInterval.h"
 #include "engine/core/Application.h"
 #include "engine/core/EventListeners.h"
+#include "engine/core/PackedPixels.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Texture.h"
 
 #include <functional>
 
@@ -60,6 +62,16 @@ TEST(Contracts, EachBrokenContractStopsTheRunSayingWhatWentWrong) {
                                                                                 Node::create());
              EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener,
                                                                                 Node::create());
+         }},
+        {"texels were asked for outside the texture",
+         [] {
+             uint32_t block[16];
+             Texture::createPlaceholder("small", 4, 4)->copyTexels(2, 2, 4, 4, block, 16);
+         }},
+        {"a block of packed pixels was asked for outside the picture",
+         [] {
+             uint32_t pixels[16] = {}, block[16];
+             PackedPixels(pixels, 16, 4, 4).copy(0, 3, 4, 2, block, 16);
          }},
         {"the scheduler was reset from inside one of its timers",
          [] {

@@ -113,6 +113,34 @@ TEST(TexturePixels, DecodedInTheBackgroundOrReleasedAndDecodedAgainAreTheSamePic
     EXPECT_EQ(made->getSurface(), kept);
 }
 
+// Where the renderer reads pictures a block at a time, they are kept packed: the same picture,
+// whole or a block at a time, before and after a release.
+TEST(TexturePixels, PackedPicturesAreTheSamePicture) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_FIXTURES});
+    TextureCache& cache = TextureCache::instance();
+    const char* file = "core/sheets/sheet.png";
+    std::vector<uint8_t> picture = pixelsOf(cache.addImage(file));
+    ASSERT_FALSE(picture.empty());
+    cache.removeAll();
+    Texture::keepPixelsPacked(true);
+    for (bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "decoded in the background" : "decoded at once");
+        RefPtr<Texture> packed =
+            inBackground ? cache.addImageInBackground(file) : cache.addImage(file);
+        EXPECT_TRUE(packed->isPacked());
+        int w = packed->getPixelsWide(), h = packed->getPixelsHigh();
+        std::vector<uint8_t> block(size_t(w) * h * 4);
+        packed->copyTexels(0, 0, w, h, block.data(), w * 4);
+        EXPECT_EQ(block, picture) << "a block at a time";
+        EXPECT_EQ(pixelsOf(packed.get()), picture) << "unpacked whole";
+        packed->releasePixels();
+        packed->copyTexels(0, 0, w, h, block.data(), w * 4);
+        EXPECT_EQ(block, picture) << "after the whole pixels were released";
+        cache.removeAll();
+    }
+    Texture::keepPixelsPacked(false);
+}
+
 // A 1 GB sparse sheet or font was read whole before anything looked at it.
 TEST(ResourceSearch, ASheetOrFontOverTheLimitIsRefusedWithoutBeingRead) {
     namespace fs = std::filesystem;

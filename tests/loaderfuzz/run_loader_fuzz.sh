@@ -14,9 +14,9 @@ flags=("${fuzz_flags[@]}")
 
 core=$src/engine/core
 case $target in
-sheet) sources=("$core"/{SpriteFrameCache,SpriteFrame,Texture,Ref,Check,FileUtils,Log,PropertyList,Value,ImageHeader}.cpp)
-       libs=(-lSDL2_image -lSDL2 -lpugixml) ;;
-font) sources=("$core"/{Texture,Ref,Check,FileUtils,Log,ImageHeader}.cpp) libs=(-lSDL2_image -lSDL2) ;;
+sheet) sources=("$core"/{SpriteFrameCache,SpriteFrame,Texture,PackedPixels,Ref,Check,FileUtils,Log,PropertyList,Value,ImageHeader}.cpp)
+       libs=(-lSDL2_image -lSDL2 -lpugixml -lzstd) ;;
+font) sources=("$core"/{Texture,PackedPixels,Ref,Check,FileUtils,Log,ImageHeader}.cpp) libs=(-lSDL2_image -lSDL2 -lzstd) ;;
 png) sources=("$core"/ImageHeader.cpp) libs=(-lSDL2_image -lSDL2) ;;
 replay) sources=("$src"/engine/platform/{Replay,InputNames,SdlInput}.cpp "$core"/*.cpp) # key names need the input's table
         libs=(-lSDL2_image -lSDL2 -lsqlite3 -lpugixml -lzstd -lz) ;;

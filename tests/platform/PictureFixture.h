@@ -1,10 +1,11 @@
 #pragma once
 // A running scene drawn by a frame renderer, and the colours of the picture it makes. Every
 // picture test runs with each renderer a run can draw with: the software one into RGBA32
-// pixels (headless) and into pixels keeping blue first (a window's surface, where there is no
-// GPU), and SDL's (the window's, here in software).
+// pixels (headless) and into pixels keeping blue first from packed textures (a window's
+// surface, where there is no GPU), and SDL's (the window's, here in software).
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Sprite.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/SurfaceRenderer.h"
 
@@ -85,10 +86,11 @@ class PictureFixture : public ::testing::Test {
         std::string error;
         if (kind == RendererKind::Surface)
             renderer_ = engine::SurfaceRenderer::create(width_, height_, error);
-        else if (kind == RendererKind::WindowSurface)
+        else if (kind == RendererKind::WindowSurface) {
             renderer_ =
                 engine::SurfaceRenderer::create(width_, height_, error, SDL_PIXELFORMAT_XRGB8888);
-        else
+            packTextures(engine::Director::instance().getRunningScene());
+        } else
             renderer_ = engine::SdlRenderer::createOffscreen(width_, height_, error);
         ASSERT_TRUE(renderer_) << error;
         drawAgain();
@@ -112,6 +114,15 @@ class PictureFixture : public ::testing::Test {
     engine::Scene* scene = nullptr;
 
   private:
+    // As a window's surface renderer has the textures of its sprites kept.
+    static void packTextures(const engine::Node* node) {
+        if (auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+            sprite && sprite->getSpriteFrame())
+            sprite->getSpriteFrame()->getTexture()->packPixels();
+        for (const engine::Node* child : node->getChildren())
+            packTextures(child);
+    }
+
     std::unique_ptr<engine::FrameRenderer> renderer_;
     SDL_Surface* picture_ = nullptr;
     int width_ = 0, height_ = 0;
