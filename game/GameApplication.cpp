@@ -20,6 +20,14 @@ void GameApplication::initGLContextAttrs() {
     setGLContextAttrs({8, 8, 8, 8, 24, 8});
 }
 
+void GameApplication::applicationWillLaunch() {
+    // A level played directly: the sheets and the level's pictures decode while the display
+    // starts.
+    if (startLevel == 0 && !PlayScene::isDraft()) return;
+    SplashScreen::loadAssets();
+    PlayScene::preloadPictures(std::max(startLevel, 1));
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     Director& director = Director::instance();
     if (!director.getOpenGLView()) director.setOpenGLView(View::createWithTitle("Nimbolark"));
@@ -31,7 +39,6 @@ bool GameApplication::applicationDidFinishLaunching() {
         visible.height, 0.0);
     if (startLevel > 0 || PlayScene::isDraft()) {
         Definition::init();
-        SplashScreen::loadAssets();
         PlayScene::setPlayedDirectly(true);
         director.runWithScene(PlayScene::createScene(std::max(startLevel, 1)));
     } else {

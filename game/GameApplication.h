@@ -6,6 +6,7 @@ class GameApplication : public engine::Application {
   public:
     GameApplication();
     ~GameApplication() override;
+    void applicationWillLaunch() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -267,6 +267,21 @@ void PlayScene::abandonLevel(const std::string& reason) {
         CallFunc::create([notice] { Director::instance().replaceScene(mainMenuScene(notice)); }));
 }
 
+void PlayScene::preloadPictures(int number) {
+    TMXMapInfo info;
+    std::string error;
+    if (!parseTMXFile(mapFile(number), info, error) || !picturesFitTheBudget(info, error)) return;
+    TextureCache& pictures = TextureCache::instance();
+    for (const TMXTilesetInfo& tileset : info.tilesets)
+        if (!tileset.image.empty()) pictures.addImageInBackground(tileset.image);
+    for (const TMXLayerInfo& layer : info.layers)
+        if (!layer.image.empty()) pictures.addImageInBackground(layer.image);
+    if (const TMXObjectGroupInfo* decorations = info.objectGroup(levelformat::decorationGroup))
+        if (std::string picture = valueAt(decorations->properties, "bg").asString();
+            !picture.empty())
+            pictures.addImageInBackground("res/bg/" + picture);
+}
+
 bool PlayScene::loadMap(int newLevel) {
     TMXMapInfo info;
     std::string error;

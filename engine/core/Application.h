@@ -20,6 +20,9 @@ class Application {
 
     // Called before the view is made, to set the drawing-surface attributes.
     virtual void initGLContextAttrs() {}
+    // Called before the display starts (tens of milliseconds): a time to begin loading what the
+    // first scene will show on other threads.
+    virtual void applicationWillLaunch() {}
     // Called once when the engine is ready.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

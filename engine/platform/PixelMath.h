@@ -3,6 +3,15 @@
 // parts.
 #include <cstdint>
 
+// A function looping over many pixels is also built for AVX2 where the loader picks a
+// function's version for the machine (x86-64 Linux): blends multiply 32-bit lanes in one
+// instruction there, against several in the baseline's SSE2.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__ANDROID__) && defined(__GNUC__)
+#define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define PIXEL_LOOP
+#endif
+
 namespace engine::pixels {
 
 constexpr uint32_t opaque = 0xff000000u;

@@ -5,10 +5,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Texture.h"
 #include "engine/core/UserDefault.h"
 #include "engine/platform/Frontend.h"
 #include "engine/platform/MixerAudio.h"
 #include "engine/platform/RecordingAudio.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/platform/Session.h"
 
 #include <cstdio>
@@ -85,9 +87,13 @@ class Run : public RunInProgress {
         director.setOpenGLView(nullptr);
         director.setShowBodies(options_.showBodies);
         frontend_ = options_.headless ? makeHeadlessFrontend() : makeWindowFrontend();
-        if (!frontend_->open(options_, error)) return false;
         FileUtils::instance().setSearchRoots(options_.resourceDirs);
         if (!session_.open(error)) return false;
+        // As the window will draw them; it settles the question once it is made.
+        Texture::keepPixelsPacked(!options_.headless &&
+                                  chooseWindowRenderer() == WindowRenderer::Surface);
+        app_.applicationWillLaunch(); // what it reports reaches the trace
+        if (!frontend_->open(options_, error)) return false;
         // After the session, so that what the store reports reaches the trace. A save file that
         // exists but cannot be used is reported by the store and the run keeps its values in
         // memory; only a save that cannot even be made stops the run.

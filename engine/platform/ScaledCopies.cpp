@@ -87,6 +87,35 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
     return rb | ag << 8;
 }
 
+// Lines of a block (its texels along a piece's rows, from an offset) scaled across the piece
+// once: neighbouring rows blend the same two lines.
+class ScaledLines {
+  public:
+    ScaledLines(const std::vector<uint32_t>& block, const Taps& columns)
+        : block_(block), columns_(columns) {
+        for (std::vector<uint32_t>& line : lines_)
+            line.resize(columns.first.size());
+    }
+    // The line from `offset`, scaled; the one from `keep` stays.
+    const uint32_t* line(int offset, int keep) {
+        for (int i = 0; i < 2; ++i)
+            if (offsets_[i] == offset) return lines_[i].data();
+        int slot = offsets_[0] == keep ? 1 : 0;
+        const uint32_t* from = block_.data() + offset;
+        std::vector<uint32_t>& line = lines_[slot];
+        for (size_t x = 0; x < line.size(); ++x)
+            line[x] = mix(from[columns_.first[x]], from[columns_.second[x]], columns_.weight[x]);
+        offsets_[slot] = offset;
+        return line.data();
+    }
+
+  private:
+    const std::vector<uint32_t>& block_;
+    const Taps& columns_;
+    int offsets_[2] = {-1, -1};
+    std::vector<uint32_t> lines_[2];
+};
+
 } // namespace
 
 bool ScaledCopies::Key::operator==(const Key& o) const {
@@ -177,16 +206,15 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     int uBase = us.lowest, vBase = vs.lowest;
     (turned ? rows : columns).toOffsets(uBase, 1);
     (turned ? columns : rows).toOffsets(vBase, blockWidth);
+    ScaledLines lines(block, columns);
     for (int y = 0; y < piece.height; ++y) {
         uint32_t* row = piece.pixels.data() + size_t(y) * size_t(piece.width);
-        const uint32_t* near = block.data() + rows.first[size_t(y)];
-        const uint32_t* far = block.data() + rows.second[size_t(y)];
+        int nearOffset = rows.first[size_t(y)];
+        const uint32_t* near = lines.line(nearOffset, -1);
+        const uint32_t* far = lines.line(rows.second[size_t(y)], nearOffset);
         uint32_t w = rows.weight[size_t(y)];
-        for (int x = 0; x < piece.width; ++x) {
-            int a = columns.first[size_t(x)], b = columns.second[size_t(x)];
-            uint32_t across = columns.weight[size_t(x)];
-            row[x] = mix(mix(near[a], near[b], across), mix(far[a], far[b], across), w);
-        }
+        for (int x = 0; x < piece.width; ++x)
+            row[x] = mix(near[x], far[x], w);
         // Runs of opaque and of see-through pixels; clear ones are left out.
         piece.rowStarts.push_back(int(piece.runs.size()));
         for (int x = 0; x < piece.width;) {
@@ -204,8 +232,8 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     return piece;
 }
 
-void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& clip, Color4B color,
-                             SDL_Surface* target) {
+PIXEL_LOOP void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& clip,
+                                        Color4B color, SDL_Surface* target) {
     bool untinted = color.r == 255 && color.g == 255 && color.b == 255;
     bool plain = untinted && color.a == 255;
     const uint32_t tint[3] = {color.r, color.g, color.b};
