@@ -16,6 +16,11 @@
 class TestApplication : public engine::Application {
   public:
     std::function<engine::Scene*()> firstScene;
+    std::function<void()> willLaunch;
+
+    void applicationWillLaunch() override {
+        if (willLaunch) willLaunch();
+    }
 
     bool applicationDidFinishLaunching() override {
         auto& director = engine::Director::instance();

@@ -5,6 +5,7 @@
 #include "engine/core/ActionsComposite.h"
 #include "engine/core/ActionsInterval.h"
 #include "engine/core/AudioEngine.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
@@ -177,6 +178,36 @@ TEST_F(RunnerFixture, WindowRunTracesWhatAHeadlessRunDoes) {
     EXPECT_EQ(shot->w, 1280);
     EXPECT_EQ(shot->h, 720);
     SDL_FreeSurface(shot);
+}
+
+// The application may start loading before the display starts (it takes tens of milliseconds):
+// its resources are found by then, and what it logs reaches the trace.
+TEST_F(RunnerFixture, TheApplicationHearsOfTheLaunchBeforeTheDisplayStarts) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    app.firstScene = [] { return Scene::create(); };
+    options.frames = 2;
+    options.mute = true;
+    options.resourceDirs = {dir.string()};
+    write("early.txt", "found");
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        options.headless = headless;
+        options.traceFile = path("trace.jsonl");
+        bool videoStarted = true;
+        std::string found;
+        app.willLaunch = [&] {
+            videoStarted = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+            found = FileUtils::instance().fullPathForName("early.txt");
+            log("WILL LAUNCH");
+        };
+        ASSERT_EQ(run(), 0);
+        EXPECT_FALSE(videoStarted);
+        EXPECT_EQ(found, path("early.txt"));
+        std::string trace = read(options.traceFile);
+        size_t early = trace.find("WILL LAUNCH"), launched = trace.find("LAUNCHED");
+        ASSERT_NE(early, std::string::npos);
+        EXPECT_LT(early, launched);
+    }
 }
 
 TEST_F(RunnerFixture, FramesKeepCountingInTheBackground) {
