@@ -6,6 +6,7 @@
 // pixels: drawing one copies the opaque runs, blends the others and skips the clear ones.
 #include "engine/core/Renderer.h"
 #include "engine/platform/FrameCache.h"
+#include "engine/platform/PixelMath.h"
 
 #include <cstdint>
 #include <vector>
@@ -70,8 +71,8 @@ class ScaledCopies {
     template <class Visit> void forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit);
     static Clip clipOf(const BoxedQuad& quad, const SDL_Surface* target);
     Piece makePiece(const BoxedQuad& quad, int pieceX, int pieceY) const;
-    static void drawPiece(const Piece& piece, int left, int top, const Clip& clip, Color4B color,
-                          SDL_Surface* target);
+    PIXEL_LOOP static void drawPiece(const Piece& piece, int left, int top, const Clip& clip,
+                                     Color4B color, SDL_Surface* target);
 
     bool swapRedBlue_;
     FrameCache<Key, Piece, KeyHash> pieces_;
