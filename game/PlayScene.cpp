@@ -37,6 +37,7 @@
 #include "game/SoundGame.h"
 
 #include <cstdio>
+#include <optional>
 
 using namespace engine;
 
@@ -74,6 +75,26 @@ int kindOf(PhysicsShape* shape) {
 // Most objects (nearly all with a physics body) a level may hold: the largest shipped level
 // holds about a hundred, and bodies heaped on one place cost a frame a share of their square.
 constexpr size_t maxMapObjects = 1000;
+
+// A map read ahead of its level (preloadPictures), for the level's loading to take.
+struct MapReadAhead {
+    std::string file;
+    TMXMapInfo info;
+};
+std::optional<MapReadAhead>& mapReadAhead() {
+    static std::optional<MapReadAhead> map;
+    return map;
+}
+
+// The map in `file`, read ahead or now; false, with `error` set, when it cannot be played.
+bool readMap(const std::string& file, TMXMapInfo& info, std::string& error) {
+    if (std::optional<MapReadAhead>& ahead = mapReadAhead(); ahead && ahead->file == file) {
+        info = std::move(ahead->info);
+        ahead.reset();
+        return true;
+    }
+    return parseTMXFile(file, info, error) && picturesFitTheBudget(info, error);
+}
 
 size_t objectCount(TMXTiledMap* map) {
     size_t count = 0;
@@ -270,7 +291,7 @@ void PlayScene::abandonLevel(const std::string& reason) {
 void PlayScene::preloadPictures(int number) {
     TMXMapInfo info;
     std::string error;
-    if (!parseTMXFile(mapFile(number), info, error) || !picturesFitTheBudget(info, error)) return;
+    if (!readMap(mapFile(number), info, error)) return;
     TextureCache& pictures = TextureCache::instance();
     for (const TMXTilesetInfo& tileset : info.tilesets)
         if (!tileset.image.empty()) pictures.addImageInBackground(tileset.image);
@@ -280,12 +301,13 @@ void PlayScene::preloadPictures(int number) {
         if (std::string picture = valueAt(decorations->properties, "bg").asString();
             !picture.empty())
             pictures.addImageInBackground("res/bg/" + picture);
+    mapReadAhead() = MapReadAhead{mapFile(number), std::move(info)};
 }
 
 bool PlayScene::loadMap(int newLevel) {
     TMXMapInfo info;
     std::string error;
-    if (!parseTMXFile(mapFile(newLevel), info, error) || !picturesFitTheBudget(info, error)) {
+    if (!readMap(mapFile(newLevel), info, error)) {
         abandonLevel(error);
         return false;
     }

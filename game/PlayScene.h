@@ -31,8 +31,9 @@ class PlayScene : public engine::LayerColor, public PlayDelegate {
     // saved); empty for the levels themselves.
     static void setDraftMap(const std::string& file) { draftMap = file; }
     static bool isDraft() { return !draftMap.empty(); }
-    // Starts decoding the pictures of level `number` (tilesets, image layers, background) on
-    // other threads; a map that cannot be read is left for the level's loading to report.
+    // Reads the map of level `number` for its loading to take, and starts decoding its pictures
+    // (tilesets, image layers, background) on other threads; a map that cannot be read is left
+    // for the level's loading to report.
     static void preloadPictures(int number);
     // Set when the run was asked for a level (or a draft): a level that cannot be played then
     // ends the run, failed, instead of returning to the main menu.

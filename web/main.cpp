@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <sys/stat.h>
 
@@ -16,7 +17,7 @@ struct BrowserRun {
     GameLaunch launch;
     GameApplication app;
     std::unique_ptr<engine::RunInProgress> run;
-    struct timespec savedAt {};
+    int64_t savedAt = 0; // the save file's last change, in nanoseconds
 };
 BrowserRun* current = nullptr;
 
@@ -29,9 +30,9 @@ EM_JS(void, announceEnd, (int status), { Module.nimbolarkEnded(status); });
 bool saveChanged(BrowserRun& browser) {
     struct stat info {};
     if (stat(browser.launch.line.options.saveFile.c_str(), &info) != 0) return false;
-    bool changed = info.st_mtim.tv_sec != browser.savedAt.tv_sec ||
-                   info.st_mtim.tv_nsec != browser.savedAt.tv_nsec;
-    browser.savedAt = info.st_mtim;
+    int64_t changedAt = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    bool changed = changedAt != browser.savedAt;
+    browser.savedAt = changedAt;
     return changed;
 }
 

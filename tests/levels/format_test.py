@@ -2,12 +2,12 @@
 """The words of a level map agree everywhere they are written: game/LevelFormat.h (read by the
 game and levelcheck), the level compiler tools/levels/levelc, the Tiled project's property types
 and the Tiled object types."""
-import importlib.machinery
-import importlib.util
 import json
 import os
 import re
+import runpy
 import sys
+import types
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -33,11 +33,7 @@ def level_format():
 
 
 def levelc():
-    loader = importlib.machinery.SourceFileLoader("levelc", os.path.join(ROOT, "tools/levels/levelc"))
-    spec = importlib.util.spec_from_loader("levelc", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(os.path.join(ROOT, "tools/levels/levelc")))
 
 
 class LevelFormatAgrees(unittest.TestCase):
