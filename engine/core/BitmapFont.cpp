@@ -123,6 +123,8 @@ class FontReader {
 
     bool readCommon(const FontLine& line) {
         long lineHeight, base, pages;
+        if (hasCommon_)
+            return problem("a second \"common\" line"); // chars read so far rely on the first
         if (!number(line, "lineHeight", 1, maxMetric, lineHeight) ||
             !number(line, "base", 0, maxMetric, base, lineHeight) ||
             !number(line, "scaleW", 1, maxTextureSide, scaleW_) ||

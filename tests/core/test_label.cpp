@@ -115,6 +115,10 @@ TEST_F(LabelFont, BadFontIsLoggedWithItsNameAndTheLabelShowsNothing) {
          "line 3: char 65 lies outside its page"},
         {good + "char id=65 x=0 y=0 width=10 height=4 xadvance=1 page=1\n", "line 3: bad page"},
         {good + "char id=65 x=0 y=0 width=10 height=4 xadvance=ten\n", "bad xadvance \"ten\""},
+        {"common lineHeight=20 scaleW=64 scaleH=64 pages=2\npage id=0 file=\"a.png\"\n"
+         "page id=1 file=\"b.png\"\nchar id=65 x=0 y=0 width=1 height=1 xadvance=1 page=1\n" +
+             good,
+         "line 5: a second \"common\" line"},
         {good + "char id=65 x=0 y=0 width=10 height=4\n", "\"char\" without xadvance"},
         {"common lineHeight=99999 scaleW=64 scaleH=64\n", "line 1: bad lineHeight"},
         {"common lineHeight=20 scaleW=0 scaleH=64\n", "bad scaleW"},
