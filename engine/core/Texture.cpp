@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ namespace engine {
 
 namespace {
 bool packingPixels = false;
+bool packingHeld = false;
 
 // Never destroyed: textures held by other static caches die during the program's exit.
 std::vector<std::function<void(const Texture*)>>& destroyListeners() {
@@ -55,19 +57,28 @@ DecodedImage decodeImage(const std::string& path) {
 
 struct Texture::Decode {
     std::string path;
-    bool pack;
     DecodedImage image;
-    std::unique_ptr<PackedPixels> packed; // instead of the image's surface, when packing
 };
 
 int Texture::runDecode(void* decode) {
     auto* d = static_cast<Decode*>(decode);
     d->image = decodeImage(d->path);
-    if (SDL_Surface* s = d->image.surface; s && d->pack) {
-        d->packed = std::make_unique<PackedPixels>(s->pixels, s->pitch, s->w, s->h);
-        SDL_FreeSurface(s);
-        d->image.surface = nullptr;
-    }
+    return 0;
+}
+
+// The whole pixels are only read meanwhile, here and by the texture's owner.
+struct Texture::Packing {
+    const SDL_Surface* source;
+    std::unique_ptr<PackedPixels> packed;
+    std::atomic<bool> done = false;
+    SDL_Thread* thread = nullptr;
+};
+
+int Texture::runPacking(void* packing) {
+    auto* p = static_cast<Packing*>(packing);
+    const SDL_Surface* s = p->source;
+    p->packed = std::make_unique<PackedPixels>(s->pixels, s->pitch, s->w, s->h);
+    p->done.store(true, std::memory_order_release);
     return 0;
 }
 
@@ -75,11 +86,43 @@ void Texture::keepPixelsPacked(bool packed) {
     packingPixels = packed;
 }
 
+void Texture::holdPacking(bool held) {
+    packingHeld = held;
+    if (held) return;
+    for (const auto& [name, texture] : TextureCache::instance().textures_)
+        if (!texture->decode_) texture->startPacking(); // the others once they are looked at
+}
+
+void Texture::startPacking() const {
+    if (!packingPixels || packingHeld || !surface_ || path_.empty() || placeholder_ || packed_ ||
+        packing_ || handedOut_)
+        return;
+    packing_ = std::make_unique<Packing>();
+    packing_->source = surface_;
+    auto aside = [](void* packing) {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); // frames come first
+        return runPacking(packing);
+    };
+    packing_->thread = SDL_CreateThread(aside, "pack", packing_.get());
+    if (!packing_->thread) runPacking(packing_.get());
+}
+
+void Texture::finishPacking(bool wait) const {
+    if (!packing_ || (!wait && !packing_->done.load(std::memory_order_acquire))) return;
+    if (packing_->thread) SDL_WaitThread(packing_->thread, nullptr);
+    packed_ = std::move(packing_->packed);
+    packing_.reset();
+    if (handedOut_) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
 Texture::~Texture() {
     for (const auto& listener : destroyListeners())
         listener(this);
     if (decoder_) SDL_WaitThread(decoder_, nullptr);
     if (decode_) SDL_FreeSurface(decode_->image.surface);
+    finishPacking(true);
     SDL_FreeSurface(surface_);
 }
 
@@ -98,22 +141,19 @@ const Texture& Texture::decoded() const {
     if (decoder_) SDL_WaitThread(decoder_, nullptr);
     decoder_ = nullptr;
     DecodedImage image = std::move(decode_->image);
-    packed_ = std::move(decode_->packed);
     decode_.reset();
-    if (packed_) {
-        width_ = packed_->width(), height_ = packed_->height();
-        return *this;
-    }
     if (!image.surface) {
         logError("image \"%s\": %s", path_.c_str(), image.error.c_str());
         image.surface = width_ > 0 ? checkerBoard(width_, height_) : checkerBoard();
         placeholder_ = true;
     }
     take(image.surface);
+    startPacking();
     return *this;
 }
 
 SDL_Surface* Texture::getSurface() const {
+    handedOut_ = true;
     if (decoded().surface_ || (path_.empty() && !packed_) || placeholder_) return surface_;
     if (packed_) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
@@ -127,13 +167,16 @@ SDL_Surface* Texture::getSurface() const {
 }
 
 void Texture::releasePixels() const {
-    if (decoded().placeholder_ || (path_.empty() && !packed_)) return;
+    decoded().finishPacking(true);
+    if (placeholder_ || (path_.empty() && !packed_)) return;
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
+    handedOut_ = false;
 }
 
 void Texture::packPixels() const {
-    if (decoded().packed_ || !surface_ || placeholder_) return;
+    decoded().finishPacking(true);
+    if (packed_ || !surface_ || placeholder_) return;
     packed_ = std::make_unique<PackedPixels>(surface_->pixels, surface_->pitch, width_, height_);
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
@@ -143,9 +186,9 @@ void Texture::copyTexels(int x, int y, int w, int h, void* out, int outPitch) co
     ENGINE_CHECK(x >= 0 && y >= 0 && w >= 0 && h >= 0 && x + w <= getPixelsWide() &&
                      y + h <= getPixelsHigh(),
                  "texels were asked for outside the texture");
-    decoded();
+    decoded().finishPacking(false);
     if (packed_ && !surface_) return packed_->copy(x, y, w, h, out, outPitch);
-    const SDL_Surface* s = getSurface();
+    const SDL_Surface* s = surface_ ? surface_ : getSurface();
     for (int row = 0; row < h; ++row) {
         auto* to = static_cast<uint8_t*>(out) + size_t(row) * outPitch;
         if (s)
@@ -156,6 +199,11 @@ void Texture::copyTexels(int x, int y, int w, int h, void* out, int outPitch) co
         else
             std::memset(to, 0, size_t(w) * 4);
     }
+}
+
+bool Texture::isPacked() const {
+    decoded().finishPacking(true);
+    return packed_ != nullptr;
 }
 
 Texture* Texture::createWithSurface(SDL_Surface* surface, std::string name) {
@@ -178,7 +226,7 @@ Texture* Texture::createFromFile(std::string name, std::string path, bool inBack
     auto* texture = new Texture();
     texture->name_ = std::move(name);
     texture->path_ = path;
-    texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), packingPixels, {}, {}});
+    texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), {}});
     std::string headerError;
     std::optional<PictureSize> size =
         inBackground ? pngFileSize(texture->path_, headerError) : std::nullopt;

@@ -4,7 +4,8 @@
 // first look at its pixels waits for the decode (its size is read from the file's header at
 // once). A renderer that keeps its own copy releases the pixels; a texture read from a file
 // decodes them again only if asked later. Where the renderer reads pictures a block at a time,
-// textures read from files keep their pixels packed (see PackedPixels) instead of whole.
+// textures read from files keep their pixels packed (see PackedPixels) instead of whole: they
+// are packed on a thread of their own once decoded, and read whole until that is done.
 #include "engine/core/PackedPixels.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -54,9 +55,13 @@ class Texture : public Ref {
     void copyTexels(int x, int y, int w, int h, void* out, int outPitch) const;
     // Keeps the pixels packed from now on (the whole ones are freed); a placeholder stays whole.
     void packPixels() const;
-    bool isPacked() const { return decoded().packed_ != nullptr; }
+    // Whether the pixels are kept packed, once a packing under way is over.
+    bool isPacked() const;
     // From now on, whether textures read from files keep their pixels packed.
     static void keepPixelsPacked(bool packed);
+    // While held, pictures decoded stay whole, so that a first frame drawn meanwhile reads them
+    // without packing and unpacking them first; releasing starts packing the ones that wait.
+    static void holdPacking(bool held);
     const std::string& getName() const { return name_; }
     bool isPlaceholder() const { return decoded().placeholder_; }
     // Each listener is told about every texture as it is destroyed, so a renderer can drop
@@ -70,9 +75,16 @@ class Texture : public Ref {
     // This texture with its size known: from the header while decoding, else once decoded.
     const Texture& sized() const { return width_ > 0 ? *this : decoded(); }
     void take(SDL_Surface* surface) const;
+    // Packs the whole pixels on another thread, when they are to be kept packed.
+    void startPacking() const;
+    // Takes the packed pixels of a packing that is over (or, when `wait`, once it is), freeing
+    // the whole ones unless getSurface() handed them out.
+    void finishPacking(bool wait) const;
 
     struct Decode;
     static int runDecode(void* decode);
+    struct Packing;
+    static int runPacking(void* packing);
 
     // Filled in when a decode finishes: the texture stands for the same picture throughout.
     mutable SDL_Surface* surface_ = nullptr;
@@ -81,6 +93,8 @@ class Texture : public Ref {
     mutable std::unique_ptr<PackedPixels> packed_;
     mutable std::unique_ptr<Decode> decode_; // until its result is taken
     mutable SDL_Thread* decoder_ = nullptr;  // when it runs on a thread of its own
+    mutable std::unique_ptr<Packing> packing_;
+    mutable bool handedOut_ = false; // getSurface() gave the whole pixels since the last release
     std::string name_;
     std::string path_; // the file it was read from, if any
 };
@@ -97,6 +111,7 @@ class TextureCache {
     void removeAll() { textures_.clear(); }
 
   private:
+    friend class Texture;
     Texture* add(const std::string& name, bool inBackground);
     std::map<std::string, RefPtr<Texture>> textures_;
 };

@@ -89,9 +89,11 @@ class Run : public RunInProgress {
         frontend_ = options_.headless ? makeHeadlessFrontend() : makeWindowFrontend();
         FileUtils::instance().setSearchRoots(options_.resourceDirs);
         if (!session_.open(error)) return false;
-        // As the window will draw them; it settles the question once it is made.
-        Texture::keepPixelsPacked(!options_.headless &&
-                                  chooseWindowRenderer() == WindowRenderer::Surface);
+        // As the window will draw them; it settles the question once it is made, and lets the
+        // packing start once it has shown its first frame.
+        bool packed = !options_.headless && chooseWindowRenderer() == WindowRenderer::Surface;
+        Texture::keepPixelsPacked(packed);
+        Texture::holdPacking(packed);
         app_.applicationWillLaunch(); // what it reports reaches the trace
         if (!frontend_->open(options_, error)) return false;
         // After the session, so that what the store reports reaches the trace. A save file that

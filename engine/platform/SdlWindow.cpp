@@ -226,6 +226,8 @@ bool SdlWindow::draw() {
     renderer_->beginFrame(designHeight);
     shown_.replay(*renderer_);
     renderer_->present();
+    if (!shownOnce_) Texture::holdPacking(false); // the pictures drawn so far can pack now
+    shownOnce_ = true;
     return true;
 }
 

@@ -57,6 +57,7 @@ class SdlWindow : public View {
     SdlControllers controllers_;
     bool background_ = false;
     bool redraw_ = true;
+    bool shownOnce_ = false; // a frame was presented
     FrameRecording shown_, next_;
     WindowPlacement windowed_; // the last size and place out of full screen
 };

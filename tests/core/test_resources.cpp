@@ -141,6 +141,40 @@ TEST(TexturePixels, PackedPicturesAreTheSamePicture) {
     Texture::keepPixelsPacked(false);
 }
 
+// While packing is held (a window's first frame), pictures stay whole; released, they pack, and
+// whole pixels handed out while they pack stay valid.
+TEST(TexturePixels, HeldPicturesPackOnceReleased) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_FIXTURES});
+    TextureCache& cache = TextureCache::instance();
+    const char* file = "core/sheets/sheet.png";
+    std::vector<uint8_t> picture = pixelsOf(cache.addImage(file));
+    cache.removeAll();
+    Texture::keepPixelsPacked(true);
+    Texture::holdPacking(true);
+    RefPtr<Texture> read = cache.addImageInBackground(file);
+    RefPtr<Texture> handed = cache.addImage("core/sheets/format0.png");
+    RefPtr<Texture> unseen =
+        Texture::createFromFile("unseen", FileUtils::instance().fullPathForName(file), true);
+    int w = read->getPixelsWide(), h = read->getPixelsHigh();
+    std::vector<uint8_t> block(size_t(w) * h * 4);
+    read->copyTexels(0, 0, w, h, block.data(), w * 4);
+    EXPECT_FALSE(read->isPacked()) << "held";
+    handed->copyTexels(0, 0, 1, 1, block.data(), 4);
+    Texture::holdPacking(false);
+    SDL_Surface* whole = handed->getSurface();
+    std::vector<uint8_t> handedPicture = pixelsOf(handed.get());
+    EXPECT_TRUE(read->isPacked());
+    read->copyTexels(0, 0, w, h, block.data(), w * 4);
+    EXPECT_EQ(block, picture);
+    EXPECT_TRUE(handed->isPacked());
+    auto* bytes = static_cast<const uint8_t*>(whole->pixels); // handed out while it packed
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + whole->pitch * whole->h), handedPicture);
+    EXPECT_EQ(handed->getSurface(), whole);
+    EXPECT_TRUE(unseen->isPacked()) << "packed once looked at";
+    cache.removeAll();
+    Texture::keepPixelsPacked(false);
+}
+
 // A 1 GB sparse sheet or font was read whole before anything looked at it.
 TEST(ResourceSearch, ASheetOrFontOverTheLimitIsRefusedWithoutBeingRead) {
     namespace fs = std::filesystem;
