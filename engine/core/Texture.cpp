@@ -201,6 +201,11 @@ void Texture::copyTexels(int x, int y, int w, int h, void* out, int outPitch) co
     }
 }
 
+const SDL_Surface* Texture::wholePixels() const {
+    decoded().finishPacking(false);
+    return surface_;
+}
+
 bool Texture::isPacked() const {
     decoded().finishPacking(true);
     return packed_ != nullptr;

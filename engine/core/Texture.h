@@ -53,6 +53,9 @@ class Texture : public Ref {
     // `out`, rows `outPitch` bytes apart: from the packed pixels when there are no whole ones.
     // Pixels that cannot be made again read as clear.
     void copyTexels(int x, int y, int w, int h, void* out, int outPitch) const;
+    // The whole pixels as they are, if the texture has them (not when it keeps them packed
+    // only): other threads may read them while this one leaves the texture alone.
+    const SDL_Surface* wholePixels() const;
     // Keeps the pixels packed from now on (the whole ones are freed); a placeholder stays whole.
     void packPixels() const;
     // Whether the pixels are kept packed, once a packing under way is over.

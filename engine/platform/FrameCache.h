@@ -15,6 +15,7 @@ template <class Key, class Value, class Hash> class FrameCache {
         it->second.lastUsed = frame_;
         return it->second.value;
     }
+    bool contains(const Key& key) const { return entries_.count(key) != 0; }
     // Once a frame.
     void endFrame() {
         ++frame_;

@@ -1,5 +1,6 @@
 #include "engine/platform/ScaledCopies.h"
 
+#include "engine/platform/ParallelWork.h"
 #include "engine/platform/PixelMath.h"
 
 #include <SDL.h>
@@ -140,12 +141,44 @@ ScaledCopies::Clip ScaledCopies::clipOf(const BoxedQuad& quad, const SDL_Surface
 }
 
 template <class Visit>
-void ScaledCopies::forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit) {
+void ScaledCopies::forEachPlace(const BoxedQuad& quad, const Clip& clip, Visit visit) {
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
     for (int py = (clip.y0 - quad.y) / pieceSize; py <= (clip.y1 - 1 - quad.y) / pieceSize; ++py)
         for (int px = (clip.x0 - quad.x) / pieceSize; px <= (clip.x1 - 1 - quad.x) / pieceSize;
              ++px)
-            visit(piece(quad, px, py), quad.x + px * pieceSize, quad.y + py * pieceSize);
+            visit(px, py);
+}
+
+template <class Visit>
+void ScaledCopies::forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit) {
+    makeMissingPieces(quad, clip);
+    forEachPlace(quad, clip, [&](int px, int py) {
+        Piece& piece = pieces_.get(keyOf(quad, px, py), [&] { return makePiece(quad, px, py); });
+        visit(piece, quad.x + px * pieceSize, quad.y + py * pieceSize);
+    });
+}
+
+// A picture coming into view whole (a background at the first frame) has many pieces to make:
+// they are made on all cores, from its whole pixels, which other threads may read.
+void ScaledCopies::makeMissingPieces(const BoxedQuad& quad, const Clip& clip) {
+    constexpr size_t many = 8;
+    size_t places = 0;
+    forEachPlace(quad, clip, [&](int, int) { ++places; });
+    if (places < many) return;
+    std::vector<std::pair<int, int>> missing;
+    forEachPlace(quad, clip, [&](int px, int py) {
+        if (!pieces_.contains(keyOf(quad, px, py))) missing.emplace_back(px, py);
+    });
+    if (missing.size() < many || usableCores() < 2) return;
+    const SDL_Surface* whole = quad.texture->wholePixels();
+    if (!whole) return;
+    std::vector<Piece> made(missing.size());
+    parallelFor(missing.size(), [&](size_t i) {
+        made[i] = makePiece(quad, missing[i].first, missing[i].second, whole);
+    });
+    for (size_t i = 0; i < missing.size(); ++i)
+        pieces_.get(keyOf(quad, missing[i].first, missing[i].second),
+                    [&] { return std::move(made[i]); });
 }
 
 void ScaledCopies::draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target) {
@@ -165,8 +198,8 @@ bool ScaledCopies::hidesAll(const BoxedQuad& quad, const SDL_Surface* target) {
     return opaque;
 }
 
-ScaledCopies::Piece& ScaledCopies::piece(const BoxedQuad& q, int pieceX, int pieceY) {
-    Key key{q.texture,
+ScaledCopies::Key ScaledCopies::keyOf(const BoxedQuad& q, int pieceX, int pieceY) {
+    return {q.texture,
             q.minU,
             q.minV,
             q.maxU,
@@ -176,10 +209,10 @@ ScaledCopies::Piece& ScaledCopies::piece(const BoxedQuad& q, int pieceX, int pie
             q.height,
             pieceX,
             pieceY};
-    return pieces_.get(key, [&] { return makePiece(q, pieceX, pieceY); });
 }
 
-ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int pieceY) const {
+ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int pieceY,
+                                            const SDL_Surface* whole) const {
     Piece piece;
     int left = pieceX * pieceSize, top = pieceY * pieceSize;
     piece.width = std::min(pieceSize, q.width - left);
@@ -199,8 +232,15 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     const Taps& vs = turned ? columns : rows;
     int blockWidth = us.highest - us.lowest + 1, blockHeight = vs.highest - vs.lowest + 1;
     std::vector<uint32_t> block(size_t(blockWidth) * size_t(blockHeight));
-    q.texture->copyTexels(us.lowest, vs.lowest, blockWidth, blockHeight, block.data(),
-                          blockWidth * 4);
+    if (whole)
+        for (int row = 0; row < blockHeight; ++row)
+            std::memcpy(block.data() + size_t(row) * size_t(blockWidth),
+                        static_cast<const uint8_t*>(whole->pixels) +
+                            size_t(vs.lowest + row) * size_t(whole->pitch) + size_t(us.lowest) * 4,
+                        size_t(blockWidth) * 4);
+    else
+        q.texture->copyTexels(us.lowest, vs.lowest, blockWidth, blockHeight, block.data(),
+                              blockWidth * 4);
     for (uint32_t& texel : block)
         texel = premultiplied(texel, swapRedBlue_);
     int uBase = us.lowest, vBase = vs.lowest;

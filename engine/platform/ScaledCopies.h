@@ -66,11 +66,18 @@ class ScaledCopies {
         size_t operator()(const Key& key) const;
     };
 
-    Piece& piece(const BoxedQuad& quad, int pieceX, int pieceY);
-    // Calls visit(piece, left, top) for the pieces of the quad on the target, top row first.
+    static Key keyOf(const BoxedQuad& quad, int pieceX, int pieceY);
+    // Calls visit(pieceX, pieceY) for the places of the quad's pieces on the clip, top row first.
+    template <class Visit>
+    static void forEachPlace(const BoxedQuad& quad, const Clip& clip, Visit visit);
+    // Calls visit(piece, left, top) for the pieces of the quad on the target, top row first;
+    // the missing ones are made first, side by side when there are many.
     template <class Visit> void forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit);
+    void makeMissingPieces(const BoxedQuad& quad, const Clip& clip);
     static Clip clipOf(const BoxedQuad& quad, const SDL_Surface* target);
-    Piece makePiece(const BoxedQuad& quad, int pieceX, int pieceY) const;
+    // From the texture's whole pixels `whole` when given (safe on any thread), else through it.
+    Piece makePiece(const BoxedQuad& quad, int pieceX, int pieceY,
+                    const SDL_Surface* whole = nullptr) const;
     PIXEL_LOOP static void drawPiece(const Piece& piece, int left, int top, const Clip& clip,
                                      Color4B color, SDL_Surface* target);
 
