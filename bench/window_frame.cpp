@@ -82,10 +82,14 @@ class OffscreenWindow {
     SDL_Window* window_ = nullptr;
 };
 
+// As the window draws: the frame's calls recorded, then drawn whole.
 void drawFrame(FrameRenderer& renderer) {
     Director& director = Director::instance();
     renderer.beginFrame(director.getVisibleSize().height);
-    director.drawScene(renderer);
+    FrameRecording frame;
+    frame.begin(renderer.visibleRect());
+    director.drawScene(frame);
+    renderer.drawFrame(frame);
     renderer.present();
 }
 

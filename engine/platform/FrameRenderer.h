@@ -1,6 +1,7 @@
 #pragma once
 // A renderer that draws whole frames and can hand back the picture (for screenshots).
 #include "engine/core/Renderer.h"
+#include "engine/platform/FrameRecording.h"
 
 struct SDL_Surface;
 
@@ -10,6 +11,9 @@ class FrameRenderer : public Renderer {
   public:
     // Starts a frame cleared to black, with design space `designHeight` units high.
     virtual void beginFrame(float designHeight) = 0;
+    // Draws the calls of a whole frame, after beginFrame(); one that knows them all in advance
+    // may leave out what later ones hide.
+    virtual void drawFrame(const FrameRecording& frame) { frame.replay(*this); }
     // Shows the frame drawn on the window it draws for; nothing for a picture in memory.
     virtual void present() {}
     // The picture drawn so far, as an RGBA32 surface the caller frees; nullptr on failure.

@@ -181,11 +181,23 @@ void ScaledCopies::makeMissingPieces(const BoxedQuad& quad, const Clip& clip) {
                     [&] { return std::move(made[i]); });
 }
 
-void ScaledCopies::draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target) {
+void ScaledCopies::draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target,
+                        const Occlusion* hidden, int draw) {
     if (swapRedBlue_) std::swap(color.r, color.b);
     Clip clip = clipOf(quad, target);
     forEachPiece(quad, clip, [&](const Piece& piece, int left, int top) {
-        drawPiece(piece, left, top, clip, color, target);
+        drawPiece(piece, left, top, clip, color, target, hidden, draw);
+    });
+}
+
+void ScaledCopies::noteHidden(const BoxedQuad& quad, const SDL_Surface* target, int draw,
+                              Occlusion& hidden) {
+    Clip clip = clipOf(quad, target);
+    forEachPiece(quad, clip, [&](const Piece& piece, int left, int top) {
+        if (piece.opaque)
+            hidden.hide(std::max(left, clip.x0), std::max(top, clip.y0),
+                        std::min(left + piece.width, clip.x1),
+                        std::min(top + piece.height, clip.y1), draw);
     });
 }
 
@@ -273,7 +285,8 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
 }
 
 PIXEL_LOOP void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& clip,
-                                        Color4B color, SDL_Surface* target) {
+                                        Color4B color, SDL_Surface* target, const Occlusion* hidden,
+                                        int draw) {
     bool untinted = color.r == 255 && color.g == 255 && color.b == 255;
     bool plain = untinted && color.a == 255;
     const uint32_t tint[3] = {color.r, color.g, color.b};
@@ -288,19 +301,25 @@ PIXEL_LOOP void ScaledCopies::drawPiece(const Piece& piece, int left, int top, c
             int x0 = std::max(clip.x0, left + run.x),
                 x1 = std::min(clip.x1, left + run.x + run.length);
             if (x0 >= x1) continue;
-            const uint32_t* from = src + (x0 - left);
-            if (plain && run.opaque) {
-                std::memcpy(dst + x0, from, size_t(x1 - x0) * sizeof(uint32_t));
-            } else if (plain) {
-                for (int x = x0; x < x1; ++x)
-                    dst[x] = over(*from++, dst[x]);
-            } else if (untinted) {
-                for (int x = x0; x < x1; ++x)
-                    dst[x] = over(faded(*from++, color.a), dst[x]);
-            } else {
-                for (int x = x0; x < x1; ++x)
-                    dst[x] = over(modulate(*from++, tint, color.a), dst[x]);
-            }
+            auto put = [&](int a, int b) {
+                const uint32_t* from = src + (a - left);
+                if (plain && run.opaque) {
+                    std::memcpy(dst + a, from, size_t(b - a) * sizeof(uint32_t));
+                } else if (plain) {
+                    for (int x = a; x < b; ++x)
+                        dst[x] = over(*from++, dst[x]);
+                } else if (untinted) {
+                    for (int x = a; x < b; ++x)
+                        dst[x] = over(faded(*from++, color.a), dst[x]);
+                } else {
+                    for (int x = a; x < b; ++x)
+                        dst[x] = over(modulate(*from++, tint, color.a), dst[x]);
+                }
+            };
+            if (hidden)
+                hidden->forEachVisible(y, x0, x1, draw, put);
+            else
+                put(x0, x1);
         }
     }
 }

@@ -6,6 +6,7 @@
 // pixels: drawing one copies the opaque runs, blends the others and skips the clear ones.
 #include "engine/core/Renderer.h"
 #include "engine/platform/FrameCache.h"
+#include "engine/platform/Occlusion.h"
 #include "engine/platform/PixelMath.h"
 
 #include <cstdint>
@@ -29,10 +30,15 @@ class ScaledCopies {
     // `swapRedBlue`: the target keeps blue in the lowest byte (the textures keep red there).
     explicit ScaledCopies(bool swapRedBlue) : swapRedBlue_(swapRedBlue) {}
 
-    // Draws the quad over an opaque 32-bit target with tint and opacity `color`.
-    void draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target);
+    // Draws the quad over an opaque 32-bit target with tint and opacity `color`, leaving out
+    // what `hidden` says draws after number `draw` hide.
+    void draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target,
+              const Occlusion* hidden = nullptr, int draw = 0);
     // Whether the quad, drawn untinted, hides every pixel of the target.
     bool hidesAll(const BoxedQuad& quad, const SDL_Surface* target);
+    // Notes in `hidden` the pixels of the target that the quad, drawn untinted as draw number
+    // `draw`, covers with opaque ones.
+    void noteHidden(const BoxedQuad& quad, const SDL_Surface* target, int draw, Occlusion& hidden);
     // Once a frame: drops the pieces not drawn for a while.
     void endFrame();
     void forget(const Texture* texture);
@@ -79,7 +85,8 @@ class ScaledCopies {
     Piece makePiece(const BoxedQuad& quad, int pieceX, int pieceY,
                     const SDL_Surface* whole = nullptr) const;
     PIXEL_LOOP static void drawPiece(const Piece& piece, int left, int top, const Clip& clip,
-                                     Color4B color, SDL_Surface* target);
+                                     Color4B color, SDL_Surface* target, const Occlusion* hidden,
+                                     int draw);
 
     bool swapRedBlue_;
     FrameCache<Key, Piece, KeyHash> pieces_;

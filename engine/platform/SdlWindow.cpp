@@ -224,7 +224,7 @@ bool SdlWindow::draw() {
     if (unchanged && !redraw_) return false;
     redraw_ = false;
     renderer_->beginFrame(designHeight);
-    shown_.replay(*renderer_);
+    renderer_->drawFrame(shown_);
     renderer_->present();
     if (!shownOnce_) Texture::holdPacking(false); // the pictures drawn so far can pack now
     shownOnce_ = true;

@@ -307,6 +307,17 @@ void SurfaceRenderer::beginFrame(float designHeight) {
     fillIsPending_ = true;
 }
 
+void SurfaceRenderer::drawFrame(const FrameRecording& frame) {
+    if (!target_) return;
+    hidden_.clear(target_->h);
+    lookingOver_ = true, draw_ = 0;
+    frame.replay(*this);
+    hidden_.settle();
+    lookingOver_ = false, draw_ = 0;
+    frame.replay(*this);
+    hidden_.clear(target_->h); // calls drawn outside a frame hide nothing
+}
+
 void SurfaceRenderer::fillPending() {
     if (!fillIsPending_) return;
     fillIsPending_ = false;
@@ -339,6 +350,7 @@ Rect SurfaceRenderer::visibleRect() const {
 }
 
 void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform& transform) {
+    ++draw_;
     const Texture* texture = quad.texture;
     const Rect& region = quad.source;
     if (!target_ || !texture || quad.color.a == 0 || region.size.width <= 0 ||
@@ -353,7 +365,7 @@ void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform
     int maxU = std::min(texture->getPixelsWide(), int(std::ceil(region.getMinX() + stored.width)));
     int maxV = std::min(texture->getPixelsHigh(), int(std::ceil(region.getMinY() + stored.height)));
     if (--maxU < minU || --maxV < minV) return;
-    if (drawBoxed(q, {texture, minU, minV, maxU, maxV}, quad.color)) return;
+    if (drawBoxed(q, {texture, minU, minV, maxU, maxV}, quad.color) || lookingOver_) return;
     QuadMapping m(q);
     if (!m.valid) return;
     Source src{regions_.of(texture, minU, minV, maxU, maxV).data(), minU, minV, maxU, maxV};
@@ -386,15 +398,21 @@ bool SurfaceRenderer::drawBoxed(const PixelQuad& q, BoxedQuad boxed, Color4B col
         if (!right && bottom) boxed.bottomLeft = q.texels[i];
     }
     bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    if (lookingOver_) {
+        // A picture over the whole screen is a background: nothing before it is drawn anyway.
+        if (plain && !box->covers(target_)) copies_.noteHidden(boxed, target_, draw_, hidden_);
+        return true;
+    }
     if (fillIsPending_ && plain && box->covers(target_) && copies_.hidesAll(boxed, target_))
         fillIsPending_ = false;
     fillPending();
-    copies_.draw(boxed, color, target_);
+    copies_.draw(boxed, color, target_, hidden_.empty() ? nullptr : &hidden_, draw_);
     return true;
 }
 
 void SurfaceRenderer::fillRect(const Rect& quad, const AffineTransform& transform, Color4B color) {
-    if (!target_ || color.a == 0) return;
+    ++draw_;
+    if (!target_ || color.a == 0 || lookingOver_) return;
     PixelQuad q = pixelRect(quad, designToPixels(scale_, target_->h) * transform);
     if (swapRedBlue_) std::swap(color.r, color.b);
     uint32_t fill = opaque | uint32_t(color.b) << 16 | uint32_t(color.g) << 8 | color.r;

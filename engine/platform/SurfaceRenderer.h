@@ -5,6 +5,7 @@
 // turned ones sample a copy of their texture's region (nearest). Tint and opacity multiply, and
 // transparent pixels blend over the picture.
 #include "engine/platform/FrameRenderer.h"
+#include "engine/platform/Occlusion.h"
 #include "engine/platform/PixelQuad.h"
 #include "engine/platform/ScaledCopies.h"
 #include "engine/platform/TexelRegions.h"
@@ -34,6 +35,8 @@ class SurfaceRenderer : public FrameRenderer {
 
     // A window's surface is taken again at each frame (the window may have changed).
     void beginFrame(float designHeight) override;
+    // Looks over the frame's calls first, noting what opaque pieces of later ones hide.
+    void drawFrame(const FrameRecording& frame) override;
     void present() override;
     SDL_Surface* readPixels() const override;
     const char* name() const override { return "surface"; }
@@ -58,6 +61,10 @@ class SurfaceRenderer : public FrameRenderer {
     uint32_t pendingFill_ = 0;
     ScaledCopies copies_;
     TexelRegions regions_;
+    // Within drawFrame(): whether the calls are only looked at, and the number of the current.
+    bool lookingOver_ = false;
+    int draw_ = 0;
+    Occlusion hidden_;
 };
 
 } // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // A running scene drawn by a frame renderer, and the colours of the picture it makes. Every
 // picture test runs with each renderer a run can draw with: the software one into RGBA32
-// pixels (headless) and into pixels keeping blue first from packed textures (a window's
-// surface, where there is no GPU), and SDL's (the window's, here in software).
+// pixels (headless) and into pixels keeping blue first from packed textures, given each frame
+// whole (a window's surface, where there is no GPU), and SDL's (the window's, here in software).
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
@@ -83,6 +83,7 @@ class PictureFixture : public ::testing::Test {
 
     // Draws the scene with a new renderer of that kind.
     void draw(RendererKind kind) {
+        kind_ = kind;
         std::string error;
         if (kind == RendererKind::Surface)
             renderer_ = engine::SurfaceRenderer::create(width_, height_, error);
@@ -98,8 +99,16 @@ class PictureFixture : public ::testing::Test {
     // Draws the scene as it is now with the renderer of the last draw, as a window draws
     // frame after frame.
     void drawAgain() {
-        renderer_->beginFrame(engine::Director::instance().getVisibleSize().height);
-        engine::Director::instance().drawScene(*renderer_);
+        auto& director = engine::Director::instance();
+        renderer_->beginFrame(director.getVisibleSize().height);
+        if (kind_ == RendererKind::WindowSurface) {
+            engine::FrameRecording frame;
+            frame.begin(renderer_->visibleRect());
+            director.drawScene(frame);
+            renderer_->drawFrame(frame);
+        } else {
+            director.drawScene(*renderer_);
+        }
         SDL_FreeSurface(picture_);
         picture_ = renderer_->readPixels();
         ASSERT_TRUE(picture_);
@@ -124,6 +133,7 @@ class PictureFixture : public ::testing::Test {
     }
 
     std::unique_ptr<engine::FrameRenderer> renderer_;
+    RendererKind kind_ = RendererKind::Surface;
     SDL_Surface* picture_ = nullptr;
     int width_ = 0, height_ = 0;
 };

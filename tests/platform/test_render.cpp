@@ -401,6 +401,42 @@ TEST_P(ScenePicture, ScreenWidePictureShowsTheColourUnderItsClearParts) {
     EXPECT_TRUE(colourAt({1, 1}).near({128, 128, 160}, 2)) << colourAt({1, 1});
 }
 
+// Opaque pictures hide only what is drawn before them: a see-through one over an opaque one
+// still shows it, and what one hid shows again once it moves away.
+TEST_P(ScenePicture, OpaquePicturesHideOnlyWhatIsDrawnBeforeThem) {
+    Sprite* veil = solidSprite(blue);
+    veil->setScale(100);
+    veil->setPosition(centre);
+    scene->addChild(veil);
+    Sprite* under = solidSprite(red); // 160 wide
+    under->setScale(10);
+    under->setPosition(centre);
+    scene->addChild(under);
+    Sprite* glass = solidSprite(white, 128); // over the right half of `under` and beyond it
+    glass->setScale(10);
+    glass->setPosition(centre + Vec2(80, 0));
+    scene->addChild(glass);
+    Sprite* top = solidSprite(green); // 64 wide, over both
+    top->setScale(4);
+    top->setPosition(centre + Vec2(60, 0));
+    scene->addChild(top);
+    const Rgb pink{255, 128, 128}, paleBlue{128, 128, 255};
+    const std::pair<Vec2, Rgb> before[] = {{centre + Vec2(-40, 0), red},
+                                           {centre + Vec2(20, 50), pink},
+                                           {centre + Vec2(120, 50), paleBlue},
+                                           {centre + Vec2(60, 0), green},
+                                           {{10, 10}, blue}};
+    draw(GetParam());
+    for (auto [at, colour] : before)
+        EXPECT_TRUE(colourAt(at).near(colour, 2)) << at.x << "," << at.y << ": " << colourAt(at);
+    under->setPosition(centre - Vec2(300, 0));
+    Director::instance().mainLoop();
+    drawAgain();
+    EXPECT_EQ(colourAt(centre + Vec2(-40, 0)), blue);
+    EXPECT_TRUE(colourAt(centre + Vec2(20, 50)).near(paleBlue, 2))
+        << colourAt(centre + Vec2(20, 50));
+}
+
 TEST_P(ScenePicture, LabelDrawsItsGlyphsInItsColour) {
     FileUtils::instance().setSearchRoots({NIMBOLARK_FIXTURES "/platform"});
     scene->addChild(LayerColor::create(background.opaque()));
