@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 bool packingPixels = false;
 bool packingHeld = false;
+int unsettled = 0; // decodes on threads not yet taken, and packings not yet taken
 
 // Never destroyed: textures held by other static caches die during the program's exit.
 std::vector<std::function<void(const Texture*)>>& destroyListeners() {
@@ -58,11 +59,13 @@ DecodedImage decodeImage(const std::string& path) {
 struct Texture::Decode {
     std::string path;
     DecodedImage image;
+    std::atomic<bool> done = false;
 };
 
 int Texture::runDecode(void* decode) {
     auto* d = static_cast<Decode*>(decode);
     d->image = decodeImage(d->path);
+    d->done.store(true, std::memory_order_release);
     return 0;
 }
 
@@ -93,12 +96,24 @@ void Texture::holdPacking(bool held) {
         if (!texture->decode_) texture->startPacking(); // the others once they are looked at
 }
 
+void Texture::settlePacking() {
+    if (!packingPixels || packingHeld || unsettled == 0) return;
+    for (const auto& [name, texture] : TextureCache::instance().textures_) {
+        // A picture decoded but not looked at yet packs now; a failed one waits for its look.
+        const Decode* decode = texture->decode_.get();
+        if (decode && decode->done.load(std::memory_order_acquire) && decode->image.surface)
+            texture->decoded();
+        texture->finishPacking(false);
+    }
+}
+
 void Texture::startPacking() const {
     if (!packingPixels || packingHeld || !surface_ || path_.empty() || placeholder_ || packed_ ||
         packing_ || handedOut_)
         return;
     packing_ = std::make_unique<Packing>();
     packing_->source = surface_;
+    ++unsettled;
     auto aside = [](void* packing) {
         SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); // frames come first
         return runPacking(packing);
@@ -112,6 +127,7 @@ void Texture::finishPacking(bool wait) const {
     if (packing_->thread) SDL_WaitThread(packing_->thread, nullptr);
     packed_ = std::move(packing_->packed);
     packing_.reset();
+    --unsettled;
     if (handedOut_) return;
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
@@ -120,7 +136,10 @@ void Texture::finishPacking(bool wait) const {
 Texture::~Texture() {
     for (const auto& listener : destroyListeners())
         listener(this);
-    if (decoder_) SDL_WaitThread(decoder_, nullptr);
+    if (decoder_) {
+        SDL_WaitThread(decoder_, nullptr);
+        --unsettled;
+    }
     if (decode_) SDL_FreeSurface(decode_->image.surface);
     finishPacking(true);
     SDL_FreeSurface(surface_);
@@ -138,7 +157,10 @@ void Texture::take(SDL_Surface* surface) const {
 
 const Texture& Texture::decoded() const {
     if (!decode_) return *this;
-    if (decoder_) SDL_WaitThread(decoder_, nullptr);
+    if (decoder_) {
+        SDL_WaitThread(decoder_, nullptr);
+        --unsettled;
+    }
     decoder_ = nullptr;
     DecodedImage image = std::move(decode_->image);
     decode_.reset();
@@ -202,8 +224,7 @@ void Texture::copyTexels(int x, int y, int w, int h, void* out, int outPitch) co
 }
 
 const SDL_Surface* Texture::wholePixels() const {
-    decoded().finishPacking(false);
-    return surface_;
+    return decoded().surface_;
 }
 
 bool Texture::isPacked() const {
@@ -231,7 +252,8 @@ Texture* Texture::createFromFile(std::string name, std::string path, bool inBack
     auto* texture = new Texture();
     texture->name_ = std::move(name);
     texture->path_ = path;
-    texture->decode_ = std::make_unique<Decode>(Decode{std::move(path), {}});
+    texture->decode_ = std::make_unique<Decode>();
+    texture->decode_->path = std::move(path);
     std::string headerError;
     std::optional<PictureSize> size =
         inBackground ? pngFileSize(texture->path_, headerError) : std::nullopt;
@@ -242,6 +264,7 @@ Texture* Texture::createFromFile(std::string name, std::string path, bool inBack
         // threads, unlike others, free what SDL keeps for them when they end.
         IMG_Init(IMG_INIT_PNG);
         texture->decoder_ = SDL_CreateThread(runDecode, "decode", texture->decode_.get());
+        unsettled += texture->decoder_ != nullptr;
     }
     if (!texture->decoder_) runDecode(texture->decode_.get());
     texture->autorelease();

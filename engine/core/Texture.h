@@ -53,7 +53,7 @@ class Texture : public Ref {
     // `out`, rows `outPitch` bytes apart: from the packed pixels when there are no whole ones.
     // Pixels that cannot be made again read as clear.
     void copyTexels(int x, int y, int w, int h, void* out, int outPitch) const;
-    // The whole pixels as they are, if the texture has them (not when it keeps them packed
+    // The whole pixels as they are now, if the texture has them (not when it keeps them packed
     // only): other threads may read them while this one leaves the texture alone.
     const SDL_Surface* wholePixels() const;
     // Keeps the pixels packed from now on (the whole ones are freed); a placeholder stays whole.
@@ -65,6 +65,9 @@ class Texture : public Ref {
     // While held, pictures decoded stay whole, so that a first frame drawn meanwhile reads them
     // without packing and unpacking them first; releasing starts packing the ones that wait.
     static void holdPacking(bool held);
+    // Takes the pictures packed on other threads meanwhile, freeing their whole pixels: once a
+    // frame, on the thread that draws.
+    static void settlePacking();
     const std::string& getName() const { return name_; }
     bool isPlaceholder() const { return decoded().placeholder_; }
     // Each listener is told about every texture as it is destroyed, so a renderer can drop

@@ -212,6 +212,7 @@ bool SdlWindow::pollEvents(const std::function<void(const InputEvent&)>& input) 
 }
 
 bool SdlWindow::draw() {
+    Texture::settlePacking();
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return false; // nothing to show on
     Director& director = Director::instance();
     float designHeight = director.getVisibleSize().height;

@@ -163,6 +163,11 @@ TEST(TexturePixels, HeldPicturesPackOnceReleased) {
     Texture::holdPacking(false);
     SDL_Surface* whole = handed->getSurface();
     std::vector<uint8_t> handedPicture = pixelsOf(handed.get());
+    for (int wait = 0; wait < 2000 && read->wholePixels(); ++wait) {
+        Texture::settlePacking(); // as a window does each frame
+        SDL_Delay(1);
+    }
+    EXPECT_EQ(read->wholePixels(), nullptr) << "freed once packed, though nothing reads it";
     EXPECT_TRUE(read->isPacked());
     read->copyTexels(0, 0, w, h, block.data(), w * 4);
     EXPECT_EQ(block, picture);
