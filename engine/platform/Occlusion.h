@@ -24,7 +24,8 @@ class Occlusion {
     struct Box {
         int x0, y0, x1, y1, draw;
     };
-    // Touching spans of a row are merged, keeping the earliest draw: they hide from there on.
+    // Touching spans of a row are merged, keeping the earliest draw among them: the merged span
+    // hides only what is drawn before that one.
     struct Span {
         int x0, x1, draw;
     };

@@ -165,13 +165,13 @@ void ScaledCopies::makeMissingPieces(const BoxedQuad& quad, const Clip& clip) {
     size_t places = 0;
     forEachPlace(quad, clip, [&](int, int) { ++places; });
     if (places < many) return;
+    const SDL_Surface* whole = quad.texture->wholePixels(); // none once packed: the usual case
+    if (!whole) return;
     std::vector<std::pair<int, int>> missing;
     forEachPlace(quad, clip, [&](int px, int py) {
         if (!pieces_.contains(keyOf(quad, px, py))) missing.emplace_back(px, py);
     });
     if (missing.size() < many || usableCores() < 2) return;
-    const SDL_Surface* whole = quad.texture->wholePixels();
-    if (!whole) return;
     std::vector<Piece> made(missing.size());
     parallelFor(missing.size(), [&](size_t i) {
         made[i] = makePiece(quad, missing[i].first, missing[i].second, whole);
