@@ -8,7 +8,11 @@ and ROOT/docs).  The output is byte-for-byte reproducible."""
 import os
 import sys
 import math
+import struct
+import zlib
+
 import cairo
+import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -33,9 +37,30 @@ def render(w, h, fn):
     return s
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
 def write_png(surface, path):
+    """Straight RGBA, or RGB where every pixel is opaque, with no row filters: these flat
+    pictures compress better unfiltered, and decode about twice as fast."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    surface.write_to_png(path)
+    surface.flush()
+    w, h = surface.get_width(), surface.get_height()
+    bgra = numpy.frombuffer(surface.get_data(), numpy.uint8)
+    bgra = bgra.reshape(h, surface.get_stride())[:, :w * 4].reshape(h, w, 4).astype(numpy.uint32)
+    alpha = bgra[:, :, 3]
+    seen = numpy.maximum(alpha, 1)
+    straight = (bgra[:, :, 2::-1] * 255 + seen[:, :, None] // 2) // seen[:, :, None]
+    straight[alpha == 0] = 0
+    opaque = bool((alpha == 255).all())
+    pixels = straight if opaque else numpy.dstack([straight, alpha])
+    rows = numpy.zeros((h, 1 + w * pixels.shape[2]), numpy.uint8)  # filter byte 0: none
+    rows[:, 1:] = pixels.reshape(h, -1)
+    header = struct.pack(">IIBBBBB", w, h, 8, 2 if opaque else 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) +
+                png_chunk(b"IDAT", zlib.compress(rows.tobytes(), 9)) + png_chunk(b"IEND", b""))
 
 
 # ------------------------------------------------------------------ packing
