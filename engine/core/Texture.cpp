@@ -4,9 +4,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageHeader.h"
 #include "engine/core/Log.h"
+#include "engine/core/PngDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <atomic>
 #include <cstring>
@@ -50,9 +50,12 @@ SDL_Surface* checkerBoard(int width = 16, int height = 16) {
 
 DecodedImage decodeImage(const std::string& path) {
     DecodedImage image;
-    if (!pngFileSize(path, image.error)) return image; // refused before any pixel is made
-    image.surface = inRgba32(IMG_Load(path.c_str()));
-    if (!image.surface) image.error = IMG_GetError();
+    bool tooLarge = false;
+    std::optional<std::string> bytes = FileUtils::instance().readText(path, &tooLarge);
+    if (bytes)
+        image.surface = decodePng(*bytes, image.error);
+    else
+        image.error = tooLarge ? "the file is too large" : "cannot read the file";
     return image;
 }
 
@@ -262,7 +265,7 @@ Texture* Texture::createFromFile(std::string name, std::string path, bool inBack
         texture->height_ = size->height;
         // Set up on this thread: decoders on others then only read what it set. SDL's own
         // threads, unlike others, free what SDL keeps for them when they end.
-        IMG_Init(IMG_INIT_PNG);
+        preparePngDecoding();
         texture->decoder_ = SDL_CreateThread(runDecode, "decode", texture->decode_.get());
         unsettled += texture->decoder_ != nullptr;
     }

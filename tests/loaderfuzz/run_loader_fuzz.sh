@@ -14,12 +14,12 @@ flags=("${fuzz_flags[@]}")
 
 core=$src/engine/core
 case $target in
-sheet) sources=("$core"/{SpriteFrameCache,SpriteFrame,Texture,PackedPixels,Ref,Check,FileUtils,Log,PropertyList,Value,ImageHeader}.cpp)
-       libs=(-lSDL2_image -lSDL2 -lpugixml -lzstd) ;;
-font) sources=("$core"/{Texture,PackedPixels,Ref,Check,FileUtils,Log,ImageHeader}.cpp) libs=(-lSDL2_image -lSDL2 -lzstd) ;;
-png) sources=("$core"/ImageHeader.cpp) libs=(-lSDL2_image -lSDL2) ;;
+sheet) sources=("$core"/{SpriteFrameCache,SpriteFrame,Texture,PackedPixels,Ref,Check,FileUtils,Log,PropertyList,Value,ImageHeader,PngDecoder}.cpp)
+       libs=(-lspng -lSDL2 -lpugixml -lzstd) ;;
+font) sources=("$core"/{Texture,PackedPixels,Ref,Check,FileUtils,Log,ImageHeader,PngDecoder}.cpp) libs=(-lspng -lSDL2 -lzstd) ;;
+png) sources=("$core"/{ImageHeader,PngDecoder}.cpp) libs=(-lspng -lSDL2) ;;
 replay) sources=("$src"/engine/platform/{Replay,InputNames,SdlInput}.cpp "$core"/*.cpp) # key names need the input's table
-        libs=(-lSDL2_image -lSDL2 -lsqlite3 -lpugixml -lzstd -lz) ;;
+        libs=(-lspng -lSDL2 -lsqlite3 -lpugixml -lzstd -lz) ;;
 
 progress) sources=("$core"/{UserDefault,Log}.cpp) libs=(-lsqlite3) ;;
 rivalpath) sources=("$src"/game/RivalPath.cpp "$core"/Compression.cpp) libs=(-lzstd -lz) ;;
@@ -31,7 +31,8 @@ if [[ ! -x "$bin" ]] || [[ -n "$(find "$main" "${sources[@]}" "$core" "$src/engi
     echo "${target}_fuzz: compiling with $clangxx"
     objects=$work/objects
     rm -rf "$objects" && mkdir -p "$objects"
-    compile=("$clangxx" "${flags[@]}" -I"$src" -I"$here/targets" $(pkg-config --cflags sdl2))
+    # Pictures decode as the desktop game decodes them.
+    compile=("$clangxx" "${flags[@]}" -DNIMBOLARK_SPNG -I"$src" -I"$here/targets" $(pkg-config --cflags sdl2))
     # Four at a time, each source to its own object.
     if ! printf '%s\n' "$main" "${sources[@]}" |
         xargs -P 4 -I{} sh -c 'out=$1; shift; "$@" -c "$0" -o "$out/$(basename "$0" .cpp).o"' {} "$objects" "${compile[@]}" \
@@ -50,6 +51,7 @@ seeds=("$here/seeds/$target")
 case $target in
 sheet) seeds+=("$src/tests/fixtures/core/sheets") ;;
 font) seeds+=("$src/tests/fixtures/core/fonts") ;;
+png) seeds+=("$src/tests/fixtures/core/png") ;;
 replay) seeds+=("$src/tests/levels/replays") ;;
 esac
 # Inputs written as files go to memory where there is a tmpfs: the store syncs every write.

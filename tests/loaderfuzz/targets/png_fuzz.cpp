@@ -1,9 +1,9 @@
 // libFuzzer target: a picture file as the texture loader takes it: its PNG header measured and
 // refused beyond the limits before anything is decoded, then decoded.
 #include "engine/core/ImageHeader.h"
+#include "engine/core/PngDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Fuzzing keeps to pictures whose pixels fit the run's memory limit.
     if ((long long)declared->width * declared->height > 4LL << 20) return 0;
-    SDL_Surface* surface = IMG_Load_RW(SDL_RWFromConstMem(data, int(size)), 1);
-    if (surface && (surface->w != declared->width || surface->h != declared->height))
-        __builtin_trap(); // the header told the truth about what was decoded
+    SDL_Surface* surface = engine::decodePng(bytes, error);
+    if (surface ? surface->w != declared->width || surface->h != declared->height : error.empty())
+        __builtin_trap(); // the header told the truth about what was decoded, or why not
     SDL_FreeSurface(surface);
     return 0;
 }
