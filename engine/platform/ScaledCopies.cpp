@@ -88,6 +88,35 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
     return rb | ag << 8;
 }
 
+// The loops of making a piece, each on plain arrays so that it vectorizes.
+PIXEL_LOOP void premultiplyAll(uint32_t* texels, size_t count, bool swapRedBlue) {
+    if (swapRedBlue)
+        for (size_t i = 0; i < count; ++i)
+            texels[i] = premultiplied(texels[i], true);
+    else
+        for (size_t i = 0; i < count; ++i)
+            texels[i] = premultiplied(texels[i], false);
+}
+
+PIXEL_LOOP void mixTaps(const uint32_t* from, const int* first, const int* second,
+                        const uint32_t* weight, uint32_t* __restrict out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = mix(from[first[i]], from[second[i]], weight[i]);
+}
+
+PIXEL_LOOP void mixLines(const uint32_t* near, const uint32_t* far, uint32_t w,
+                         uint32_t* __restrict out, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = mix(near[i], far[i], w);
+}
+
+PIXEL_LOOP bool allOpaque(const uint32_t* pixels, size_t count) {
+    uint32_t all = opaque;
+    for (size_t i = 0; i < count; ++i)
+        all &= pixels[i];
+    return all == opaque;
+}
+
 // Lines of a block (its texels along a piece's rows, from an offset) scaled across the piece
 // once: neighbouring rows blend the same two lines.
 class ScaledLines {
@@ -102,10 +131,9 @@ class ScaledLines {
         for (int i = 0; i < 2; ++i)
             if (offsets_[i] == offset) return lines_[i].data();
         int slot = offsets_[0] == keep ? 1 : 0;
-        const uint32_t* from = block_.data() + offset;
         std::vector<uint32_t>& line = lines_[slot];
-        for (size_t x = 0; x < line.size(); ++x)
-            line[x] = mix(from[columns_.first[x]], from[columns_.second[x]], columns_.weight[x]);
+        mixTaps(block_.data() + offset, columns_.first.data(), columns_.second.data(),
+                columns_.weight.data(), line.data(), line.size());
         offsets_[slot] = offset;
         return line.data();
     }
@@ -253,8 +281,7 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     else
         q.texture->copyTexels(us.lowest, vs.lowest, blockWidth, blockHeight, block.data(),
                               blockWidth * 4);
-    for (uint32_t& texel : block)
-        texel = premultiplied(texel, swapRedBlue_);
+    premultiplyAll(block.data(), block.size(), swapRedBlue_);
     int uBase = us.lowest, vBase = vs.lowest;
     (turned ? rows : columns).toOffsets(uBase, 1);
     (turned ? columns : rows).toOffsets(vBase, blockWidth);
@@ -264,11 +291,14 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
         int nearOffset = rows.first[size_t(y)];
         const uint32_t* near = lines.line(nearOffset, -1);
         const uint32_t* far = lines.line(rows.second[size_t(y)], nearOffset);
-        uint32_t w = rows.weight[size_t(y)];
-        for (int x = 0; x < piece.width; ++x)
-            row[x] = mix(near[x], far[x], w);
+        mixLines(near, far, rows.weight[size_t(y)], row, size_t(piece.width));
         // Runs of opaque and of see-through pixels; clear ones are left out.
         piece.rowStarts.push_back(int(piece.runs.size()));
+        if (allOpaque(row, size_t(piece.width))) {
+            piece.runs.push_back({0, piece.width, true});
+            continue;
+        }
+        piece.opaque = false;
         for (int x = 0; x < piece.width;) {
             uint32_t alpha = row[x] >> 24;
             int end = x + 1;
@@ -276,7 +306,6 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
                    (row[end] >> 24 == 0) == (alpha == 0))
                 ++end;
             if (alpha != 0) piece.runs.push_back({x, end - x, alpha == 255});
-            piece.opaque = piece.opaque && alpha == 255 && x == 0 && end == piece.width;
             x = end;
         }
     }
