@@ -3,6 +3,7 @@
 #include "engine/core/ActionsComposite.h"
 #include "engine/core/Animate.h"
 #include "engine/core/AnimationCache.h"
+#include "engine/core/BitmapFont.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
@@ -86,6 +87,10 @@ void SplashScreen::loadAssets() {
     for (const char* sheet :
          {"res/texture/texture.plist", "res/texture/objects.plist", "res/texture/effects.plist"})
         SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    // Read now, so that their pages decode beside the sheets' pictures.
+    for (const char* font :
+         {"res/fonts/fontScore.fnt", "res/fonts/fontText.fnt", "res/fonts/fontSign.fnt"})
+        BitmapFont::get(font);
     for (const NamedAnimation& a : animations)
         initAnim(a.name, a.frames, a.delay, a.prefix);
 }

@@ -11,7 +11,8 @@ class SplashScreen : public engine::LayerColor {
     static SplashScreen* create() { return engine::createAutoreleased<SplashScreen>(); }
     bool init() override;
 
-    // Loads the sheets after the loading sheet and registers every named animation.
+    // Loads the sheets after the loading sheet, reads the fonts and registers every named
+    // animation.
     static void loadAssets();
     // Registers the animation of the frames "<prefix>1.png" .. "<prefix><frames>.png".
     static void initAnim(const std::string& name, int frames, float delay,
