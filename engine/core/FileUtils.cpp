@@ -30,6 +30,11 @@ std::optional<std::string> FileUtils::readText(const std::string& name, bool* to
     if (tooLarge) *tooLarge = false;
     std::string path = fullPathForName(name);
     if (path.empty()) return std::nullopt;
+    return readFile(path, tooLarge, limit);
+}
+
+std::optional<std::string> readFile(const std::string& path, bool* tooLarge, size_t limit) {
+    if (tooLarge) *tooLarge = false;
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     std::string content;

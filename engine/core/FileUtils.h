@@ -32,6 +32,10 @@ class FileUtils {
     std::vector<std::string> roots_;
 };
 
+// The whole content of the file at `path` (taken as it is, not searched for), as readText().
+std::optional<std::string> readFile(const std::string& path, bool* tooLarge = nullptr,
+                                    size_t limit = FileUtils::maxTextBytes);
+
 // The directory part of a path ("a/b/c.png" -> "a/b/"), empty when there is none.
 std::string directoryOf(const std::string& path);
 

@@ -51,7 +51,7 @@ SDL_Surface* checkerBoard(int width = 16, int height = 16) {
 DecodedImage decodeImage(const std::string& path) {
     DecodedImage image;
     bool tooLarge = false;
-    std::optional<std::string> bytes = FileUtils::instance().readText(path, &tooLarge);
+    std::optional<std::string> bytes = readFile(path, &tooLarge);
     if (bytes)
         image.surface = decodePng(*bytes, image.error);
     else

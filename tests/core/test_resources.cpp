@@ -81,6 +81,24 @@ TEST(ResourceSearch, RootsInOrderAndNeverTheWorkingDirectory) {
     FileUtils::instance().setSearchRoots({});
 }
 
+// A root given relative to the working directory (`--res mods`) serves its pictures too: the
+// path found under it is read as it is, not looked for under the roots once more.
+TEST(ResourceSearch, PicturesUnderARelativeRootDecode) {
+    namespace fs = std::filesystem;
+    std::string root = fs::relative(NIMBOLARK_FIXTURES).string();
+    ASSERT_TRUE(fs::path(root).is_relative());
+    FileUtils::instance().setSearchRoots({root});
+    LogCapture log;
+    for (bool inBackground : {false, true}) {
+        TextureCache& cache = TextureCache::instance();
+        Texture* texture = inBackground ? cache.addImageInBackground("core/png/rgba-text.png")
+                                        : cache.addImage("core/png/rgba-text.png");
+        EXPECT_FALSE(texture->isPlaceholder()) << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_EQ(texture->getPixelsWide(), 5);
+        cache.removeAll();
+    }
+}
+
 namespace {
 std::vector<uint8_t> pixelsOf(const Texture* texture) {
     SDL_Surface* s = texture->getSurface();
