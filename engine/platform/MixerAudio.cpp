@@ -2,9 +2,9 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <utility>
@@ -13,30 +13,32 @@ namespace engine {
 
 MixerAudio::~MixerAudio() {
     if (!open_) return;
-    Mix_HaltMusic();
+    mix_->HaltMusic();
     dropNextMusic();
-    if (music_) Mix_FreeMusic(music_);
-    Mix_HaltChannel(-1);
+    if (music_) mix_->FreeMusic(music_);
+    mix_->HaltChannel(-1);
     for (auto& [file, chunk] : chunks_)
-        Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        mix_->FreeChunk(chunk);
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudio::open(std::string& error) {
+    mix_ = MixerLibrary::load(error);
+    if (!mix_) return false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix_->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
-        Mix_Quit();
+        mix_->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(channels);
+    mix_->AllocateChannels(channels);
     open_ = true;
     return true;
 }
@@ -44,7 +46,8 @@ bool MixerAudio::open(std::string& error) {
 Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     std::string path = FileUtils::instance().fullPathForName(file);
-    Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk =
+        path.empty() ? nullptr : mix_->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (path.empty())
         logError("sound \"%s\": file not found", file.c_str());
     else if (!chunk)
@@ -58,14 +61,14 @@ unsigned MixerAudio::play(const std::string& file, bool loop, float /*pitch*/, f
                           float gain) {
     Mix_Chunk* chunk = chunkFor(file);
     if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = mix_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) return 0; // every channel busy
-    Mix_Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    mix_->Volume(channel, int(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     // pan -1 is all left, 1 all right; the louder side stays at full level.
     float p = std::clamp(pan, -1.0f, 1.0f);
     auto left = Uint8(255 * std::min(1.0f, 1 - p));
     auto right = Uint8(255 * std::min(1.0f, 1 + p));
-    Mix_SetPanning(channel, left, right);
+    mix_->SetPanning(channel, left, right);
     return unsigned(channel) + 1;
 }
 
@@ -84,7 +87,7 @@ bool MixerAudio::playMusic(const std::string& file, float volume) {
         logError("music \"%s\": file not found", file.c_str());
         return false;
     }
-    Mix_Music* track = Mix_LoadMUS(path.c_str()); // opened for streaming, not decoded whole
+    Mix_Music* track = mix_->LoadMUS(path.c_str()); // opened for streaming, not decoded whole
     if (!track) {
         logError("music \"%s\": %s", path.c_str(), Mix_GetError());
         return false;
@@ -92,14 +95,16 @@ bool MixerAudio::playMusic(const std::string& file, float volume) {
     dropNextMusic();
     nextMusic_ = track;
     nextVolume_ = volume;
-    if (Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(musicFadeMs);
+    if (mix_->PlayingMusic() && mix_->FadingMusic() != MIX_FADING_OUT)
+        mix_->FadeOutMusic(musicFadeMs);
     update();
     return true;
 }
 
 void MixerAudio::stopMusic() {
     dropNextMusic();
-    if (Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(musicFadeMs);
+    if (mix_->PlayingMusic() && mix_->FadingMusic() != MIX_FADING_OUT)
+        mix_->FadeOutMusic(musicFadeMs);
 }
 
 // A track waiting to start takes the volume; the one fading out keeps its own.
@@ -107,25 +112,25 @@ void MixerAudio::setMusicVolume(float volume) {
     if (nextMusic_)
         nextVolume_ = volume;
     else
-        Mix_VolumeMusic(mixerVolume(volume));
+        mix_->VolumeMusic(mixerVolume(volume));
 }
 
 void MixerAudio::setMusicPaused(bool paused) {
-    paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    paused ? mix_->PauseMusic() : mix_->ResumeMusic();
 }
 
 // SDL_mixer would wait for a fade-out inside the call that starts the next track; here the next
 // one starts at the first frame after it.
 void MixerAudio::update() {
-    if (!nextMusic_ || Mix_PlayingMusic()) return;
-    if (music_) Mix_FreeMusic(music_);
+    if (!nextMusic_ || mix_->PlayingMusic()) return;
+    if (music_) mix_->FreeMusic(music_);
     music_ = std::exchange(nextMusic_, nullptr);
-    Mix_VolumeMusic(mixerVolume(nextVolume_));
-    if (Mix_FadeInMusic(music_, -1, musicFadeMs) != 0) logError("music: %s", Mix_GetError());
+    mix_->VolumeMusic(mixerVolume(nextVolume_));
+    if (mix_->FadeInMusic(music_, -1, musicFadeMs) != 0) logError("music: %s", Mix_GetError());
 }
 
 void MixerAudio::dropNextMusic() {
-    if (nextMusic_) Mix_FreeMusic(std::exchange(nextMusic_, nullptr));
+    if (nextMusic_) mix_->FreeMusic(std::exchange(nextMusic_, nullptr));
 }
 
 } // namespace engine

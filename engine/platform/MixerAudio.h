@@ -12,6 +12,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
+struct MixerLibrary;
+
 class MixerAudio : public AudioEngine::Backend {
   public:
     static constexpr int channels = 32;
@@ -34,6 +36,7 @@ class MixerAudio : public AudioEngine::Backend {
     Mix_Chunk* chunkFor(const std::string& file);
     void dropNextMusic();
 
+    const MixerLibrary* mix_ = nullptr;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_; // nullptr: the file could not be loaded
     Mix_Music* music_ = nullptr;               // playing, or fading out

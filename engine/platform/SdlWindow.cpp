@@ -2,7 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/PngDecoder.h"
 #include "engine/platform/PixelQuad.h"
 #include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlRenderer.h"
@@ -10,8 +12,9 @@
 #include "engine/platform/WindowPlace.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -117,9 +120,11 @@ void SdlWindow::toggleFullscreen() {
 }
 
 void SdlWindow::setIcon(const std::string& path) {
-    SDL_Surface* icon = IMG_Load(path.c_str());
+    std::optional<std::string> bytes = readFile(path);
+    std::string error = "cannot read the file";
+    SDL_Surface* icon = bytes ? decodePng(*bytes, error) : nullptr;
     if (!icon) {
-        log("the window icon cannot be read: %s", IMG_GetError());
+        log("the window icon %s cannot be read: %s", path.c_str(), error.c_str());
         return;
     }
     SDL_SetWindowIcon(window_, icon);

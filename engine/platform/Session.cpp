@@ -3,13 +3,15 @@
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/PngDecoder.h"
+#include "engine/core/PngWriter.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/platform/FrameRenderer.h"
 #include "engine/platform/SdlControllers.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -46,6 +48,16 @@ Scene* shownScene(Scene* scene) {
     return fade ? fade->getInScene() : scene;
 }
 
+// Whether the PNG file at `path` decodes to a picture of the surface's size.
+bool readsBack(const std::string& path, const SDL_Surface* surface) {
+    std::optional<std::string> bytes = readFile(path);
+    std::string error;
+    SDL_Surface* back = bytes ? decodePng(*bytes, error) : nullptr;
+    bool same = back && back->w == surface->w && back->h == surface->h;
+    SDL_FreeSurface(back);
+    return same;
+}
+
 // Writes a picture as a PNG file: into a file beside it, read back, then renamed into place, so
 // a full disk never leaves a cut or empty picture under the name. False with `error` set.
 bool savePng(SDL_Surface* surface, const std::string& path, std::string& error) {
@@ -60,14 +72,10 @@ bool savePng(SDL_Surface* surface, const std::string& path, std::string& error) 
         return false;
     }
     std::string part = path + ".part-" + std::to_string(getpid());
-    if (IMG_SavePNG(surface, part.c_str()) != 0) {
-        error = IMG_GetError();
-    } else if (SDL_Surface* back = IMG_Load(part.c_str());
-               !back || back->w != surface->w || back->h != surface->h) {
+    bool written = writePng(surface, part, error);
+    if (written && !readsBack(part, surface)) {
         error = "the written picture does not read back (is the disk full?)";
-        SDL_FreeSurface(back);
-    } else {
-        SDL_FreeSurface(back);
+    } else if (written) {
         fs::rename(part, path, ec);
         if (ec) error = ec.message();
     }
