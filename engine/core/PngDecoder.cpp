@@ -17,7 +17,9 @@ namespace engine {
 namespace {
 #ifdef NIMBOLARK_SPNG
 SDL_Surface* decodeRgba(std::string_view bytes, int width, int height, std::string& error) {
-    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> png(spng_ctx_new(0), spng_ctx_free);
+    // Every chunk's CRC is checked, so the image data's own checksum adds nothing but time.
+    std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> png(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32),
+                                                            spng_ctx_free);
     if (!png) {
         error = "out of memory";
         return nullptr;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -33,6 +34,9 @@ class WindowFrontend : public Frontend {
     }
 
     bool open(const RunOptions& options, std::string& error) override {
+        // Nothing here takes typed text, so libX11 need not read the compose table that text
+        // input uses (10 ms and more at every start); a table the user names is still read.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start the video system (") + SDL_GetError() +
                     "); run with --headless to play without a display";
