@@ -21,11 +21,11 @@ void GameApplication::initGLContextAttrs() {
 }
 
 void GameApplication::applicationWillLaunch() {
-    // A level played directly: the sheets and the level's pictures decode while the display
+    // A level played directly: the level's pictures, then the sheets, decode while the display
     // starts.
     if (startLevel == 0 && !PlayScene::isDraft()) return;
-    SplashScreen::loadAssets();
     PlayScene::preloadPictures(std::max(startLevel, 1));
+    SplashScreen::loadAssets();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

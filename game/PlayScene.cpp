@@ -293,14 +293,15 @@ void PlayScene::preloadPictures(int number) {
     std::string error;
     if (!readMap(mapFile(number), info, error)) return;
     TextureCache& pictures = TextureCache::instance();
-    for (const TMXTilesetInfo& tileset : info.tilesets)
-        if (!tileset.image.empty()) pictures.addImageInBackground(tileset.image);
-    for (const TMXLayerInfo& layer : info.layers)
-        if (!layer.image.empty()) pictures.addImageInBackground(layer.image);
+    // The background first: the largest, it takes longest.
     if (const TMXObjectGroupInfo* decorations = info.objectGroup(levelformat::decorationGroup))
         if (std::string picture = valueAt(decorations->properties, "bg").asString();
             !picture.empty())
             pictures.addImageInBackground("res/bg/" + picture);
+    for (const TMXTilesetInfo& tileset : info.tilesets)
+        if (!tileset.image.empty()) pictures.addImageInBackground(tileset.image);
+    for (const TMXLayerInfo& layer : info.layers)
+        if (!layer.image.empty()) pictures.addImageInBackground(layer.image);
     mapReadAhead() = MapReadAhead{mapFile(number), std::move(info)};
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/ImageHeader.h"
 #include "engine/core/Log.h"
 #include "engine/core/PngDecoder.h"
+#include "engine/core/WorkQueue.h"
 
 #include <SDL.h>
 
@@ -62,15 +63,9 @@ DecodedImage decodeImage(const std::string& path) {
 struct Texture::Decode {
     std::string path;
     DecodedImage image;
-    std::atomic<bool> done = false;
+    std::shared_ptr<WorkQueue::Task> task; // when it is decoded on another thread
+    bool done() const { return !task || task->done(); }
 };
-
-int Texture::runDecode(void* decode) {
-    auto* d = static_cast<Decode*>(decode);
-    d->image = decodeImage(d->path);
-    d->done.store(true, std::memory_order_release);
-    return 0;
-}
 
 // The whole pixels are only read meanwhile, here and by the texture's owner.
 struct Texture::Packing {
@@ -104,8 +99,7 @@ void Texture::settlePacking() {
     for (const auto& [name, texture] : TextureCache::instance().textures_) {
         // A picture decoded but not looked at yet packs now; a failed one waits for its look.
         const Decode* decode = texture->decode_.get();
-        if (decode && decode->done.load(std::memory_order_acquire) && decode->image.surface)
-            texture->decoded();
+        if (decode && decode->done() && decode->image.surface) texture->decoded();
         texture->finishPacking(false);
     }
 }
@@ -139,8 +133,8 @@ void Texture::finishPacking(bool wait) const {
 Texture::~Texture() {
     for (const auto& listener : destroyListeners())
         listener(this);
-    if (decoder_) {
-        SDL_WaitThread(decoder_, nullptr);
+    if (decode_ && decode_->task) {
+        decode_->task->cancel();
         --unsettled;
     }
     if (decode_) SDL_FreeSurface(decode_->image.surface);
@@ -160,11 +154,10 @@ void Texture::take(SDL_Surface* surface) const {
 
 const Texture& Texture::decoded() const {
     if (!decode_) return *this;
-    if (decoder_) {
-        SDL_WaitThread(decoder_, nullptr);
+    if (decode_->task) {
+        decode_->task->finish();
         --unsettled;
     }
-    decoder_ = nullptr;
     DecodedImage image = std::move(decode_->image);
     decode_.reset();
     if (!image.surface) {
@@ -260,16 +253,16 @@ Texture* Texture::createFromFile(std::string name, std::string path, bool inBack
     std::string headerError;
     std::optional<PictureSize> size =
         inBackground ? pngFileSize(texture->path_, headerError) : std::nullopt;
+    Decode* decode = texture->decode_.get();
     if (size) {
         texture->width_ = size->width;
         texture->height_ = size->height;
-        // Set up on this thread: decoders on others then only read what it set. SDL's own
-        // threads, unlike others, free what SDL keeps for them when they end.
-        preparePngDecoding();
-        texture->decoder_ = SDL_CreateThread(runDecode, "decode", texture->decode_.get());
-        unsettled += texture->decoder_ != nullptr;
+        preparePngDecoding(); // on this thread: decoders on others then only read what it set
+        decode->task = WorkQueue::post([decode] { decode->image = decodeImage(decode->path); });
+        ++unsettled;
+    } else {
+        decode->image = decodeImage(decode->path);
     }
-    if (!texture->decoder_) runDecode(texture->decode_.get());
     texture->autorelease();
     return texture;
 }

@@ -88,7 +88,6 @@ class Texture : public Ref {
     void finishPacking(bool wait) const;
 
     struct Decode;
-    static int runDecode(void* decode);
     struct Packing;
     static int runPacking(void* packing);
 
@@ -98,7 +97,6 @@ class Texture : public Ref {
     mutable bool placeholder_ = false;
     mutable std::unique_ptr<PackedPixels> packed_;
     mutable std::unique_ptr<Decode> decode_; // until its result is taken
-    mutable SDL_Thread* decoder_ = nullptr;  // when it runs on a thread of its own
     mutable std::unique_ptr<Packing> packing_;
     mutable bool handedOut_ = false; // getSurface() gave the whole pixels since the last release
     std::string name_;

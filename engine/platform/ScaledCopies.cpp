@@ -1,6 +1,6 @@
 #include "engine/platform/ScaledCopies.h"
 
-#include "engine/platform/ParallelWork.h"
+#include "engine/core/ParallelWork.h"
 #include "engine/platform/PixelMath.h"
 
 #include <SDL.h>

@@ -14,9 +14,9 @@ flags=("${fuzz_flags[@]}")
 
 core=$src/engine/core
 case $target in
-sheet) sources=("$core"/{SpriteFrameCache,SpriteFrame,Texture,PackedPixels,Ref,Check,FileUtils,Log,PropertyList,Value,ImageHeader,PngDecoder}.cpp)
+sheet) sources=("$core"/{SpriteFrameCache,SpriteFrame,Texture,PackedPixels,Ref,Check,FileUtils,Log,PropertyList,Value,ImageHeader,PngDecoder,WorkQueue,ParallelWork}.cpp)
        libs=(-lspng -lSDL2 -lpugixml -lzstd) ;;
-font) sources=("$core"/{Texture,PackedPixels,Ref,Check,FileUtils,Log,ImageHeader,PngDecoder}.cpp) libs=(-lspng -lSDL2 -lzstd) ;;
+font) sources=("$core"/{Texture,PackedPixels,Ref,Check,FileUtils,Log,ImageHeader,PngDecoder,WorkQueue,ParallelWork}.cpp) libs=(-lspng -lSDL2 -lzstd) ;;
 png) sources=("$core"/{ImageHeader,PngDecoder}.cpp) libs=(-lspng -lSDL2) ;;
 replay) sources=("$src"/engine/platform/{Replay,InputNames,SdlInput}.cpp "$core"/*.cpp) # key names need the input's table
         libs=(-lspng -lSDL2 -lsqlite3 -lpugixml -lzstd -lz) ;;

@@ -1,4 +1,4 @@
-#include "engine/platform/ParallelWork.h"
+#include "engine/core/ParallelWork.h"
 
 #include <gtest/gtest.h>
 
