@@ -20,6 +20,8 @@ class Frontend {
     // One pass of the run: the frames that are due, paced as the frontend paces them. False
     // once the session is over, the window closed or `error` is set.
     virtual bool pass(std::string& error) = 0;
+    // Whether a frame has been shown yet (where frames are shown at all).
+    virtual bool hasShownAFrame() const { return true; }
     // After the last pass.
     virtual void end() {}
 };

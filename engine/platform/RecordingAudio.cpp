@@ -18,23 +18,35 @@ unsigned RecordingAudio::play(const std::string& file, bool loop, float pitch, f
 
 bool RecordingAudio::playMusic(const std::string& file, float volume) {
     bool plays = device_ ? device_->playMusic(file, volume) : exists(file, "music");
-    if (plays && music_.track) music_.track(file);
-    return plays;
+    if (!plays) return false;
+    track_ = file, volume_ = volume;
+    if (music_.track) music_.track(file);
+    return true;
 }
 
 void RecordingAudio::stopMusic() {
     if (device_) device_->stopMusic();
+    track_.clear();
     if (music_.track) music_.track("");
 }
 
 void RecordingAudio::setMusicVolume(float volume) {
     if (device_) device_->setMusicVolume(volume);
+    volume_ = volume;
     if (music_.volume) music_.volume(volume);
 }
 
 void RecordingAudio::setMusicPaused(bool paused) {
     if (device_) device_->setMusicPaused(paused);
+    paused_ = paused;
     if (music_.paused) music_.paused(paused);
+}
+
+void RecordingAudio::attachDevice(AudioEngine::Backend* device) {
+    device_ = device;
+    if (!device_ || track_.empty()) return;
+    device_->playMusic(track_, volume_);
+    if (paused_) device_->setMusicPaused(true);
 }
 
 void RecordingAudio::update() {

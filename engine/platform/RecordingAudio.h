@@ -23,6 +23,8 @@ class RecordingAudio : public AudioEngine::Backend {
         : listener_(std::move(listener)), device_(device) {}
 
     void listenToMusic(MusicListeners listeners) { music_ = std::move(listeners); }
+    // A device that opens once the run is under way: it takes up the music as it stands.
+    void attachDevice(AudioEngine::Backend* device);
 
     // 0 when nothing sounds.
     unsigned play(const std::string& file, bool loop, float pitch, float pan, float gain) override;
@@ -38,6 +40,10 @@ class RecordingAudio : public AudioEngine::Backend {
     Listener listener_;
     MusicListeners music_;
     AudioEngine::Backend* device_;
+    // The music as it stands, for a device attached later.
+    std::string track_;
+    float volume_ = 1;
+    bool paused_ = false;
     std::map<std::string, bool> found_;
     unsigned lastHandle_ = 0;
 };

@@ -71,7 +71,10 @@ class Run : public RunInProgress {
         BestRunStore::instance().close();
     }
 
-    bool pass() override { return running_ && (running_ = frontend_->pass(error_)); }
+    bool pass() override {
+        if (deviceWanted_ && frontend_->hasShownAFrame()) openSoundDevice();
+        return running_ && (running_ = frontend_->pass(error_));
+    }
 
     int finish() override {
         if (frontend_) frontend_->end();
@@ -121,16 +124,9 @@ class Run : public RunInProgress {
 
     // Every play reaches the trace; the device plays it unless the run is headless or muted.
     void startAudio() {
-        if (!options_.headless && !options_.mute) {
-            device_ = std::make_unique<MixerAudio>();
-            std::string problem;
-            if (!device_->open(problem)) {
-                log("no sound device (%s): nothing is played", problem.c_str());
-                device_.reset();
-            }
-        }
+        deviceWanted_ = !options_.headless && !options_.mute;
         audio_ = std::make_unique<RecordingAudio>(
-            [this](const std::string& file) { session_.traceSound(file); }, device_.get());
+            [this](const std::string& file) { session_.traceSound(file); });
         audio_->listenToMusic({[this](const std::string& file) { session_.traceMusic(file); },
                                [this](float volume) { session_.traceMusicVolume(volume); },
                                [this](bool paused) { session_.traceMusicPaused(paused); }});
@@ -139,12 +135,27 @@ class Run : public RunInProgress {
                                                options_.effectsVolume / 100.0f);
     }
 
+    // Opening the device (loading SDL_mixer, reaching the sound server) would hold back the
+    // first frame, so it waits for it; the music asked for meanwhile starts then.
+    void openSoundDevice() {
+        deviceWanted_ = false;
+        device_ = std::make_unique<MixerAudio>();
+        std::string problem;
+        if (!device_->open(problem)) {
+            log("no sound device (%s): nothing is played", problem.c_str());
+            device_.reset();
+            return;
+        }
+        audio_->attachDevice(device_.get());
+    }
+
     Application& app_;
     const RunOptions& options_;
     std::string error_;
     bool running_ = false;
     std::unique_ptr<Frontend> frontend_;
     Session session_;
+    bool deviceWanted_ = false; // and not opened yet
     std::unique_ptr<MixerAudio> device_;
     std::unique_ptr<RecordingAudio> audio_;
 };

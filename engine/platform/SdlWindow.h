@@ -34,6 +34,7 @@ class SdlWindow : public View {
     // Draws the running scene and shows it, unless minimised or it shows nothing new. True
     // when a frame was shown.
     bool draw();
+    bool hasShownAFrame() const { return shownOnce_; }
     // A frame is to be shown even if nothing in the scene changed.
     bool needsRedraw() const { return redraw_; }
     void toggleFullscreen();

@@ -85,6 +85,8 @@ class WindowFrontend : public Frontend {
         return true;
     }
 
+    bool hasShownAFrame() const override { return window_ && window_->hasShownAFrame(); }
+
     void end() override {
         if (window_) lastPlacement() = window_->placement();
     }

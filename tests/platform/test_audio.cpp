@@ -143,3 +143,48 @@ TEST(RecordingAudioTest, HeadlessTellsTheMusicListenersWhatADeviceWouldPlay) {
     EXPECT_EQ(logged,
               std::vector<std::string>{"ERROR: music \"res/music/none.ogg\": file not found"});
 }
+
+namespace {
+// A device that lists what it is asked to do.
+struct ListingDevice : AudioEngine::Backend {
+    std::vector<std::string> asked;
+    unsigned play(const std::string& file, bool, float, float, float) override {
+        asked.push_back("play " + file);
+        return 1;
+    }
+    bool playMusic(const std::string& file, float volume) override {
+        asked.push_back("music " + file + " " + std::to_string(int(volume * 100)));
+        return true;
+    }
+    void stopMusic() override { asked.push_back("stop"); }
+    void setMusicVolume(float volume) override {
+        asked.push_back("volume " + std::to_string(int(volume * 100)));
+    }
+    void setMusicPaused(bool paused) override { asked.push_back(paused ? "paused" : "resumed"); }
+    void update() override {}
+};
+} // namespace
+
+// The sound device opens after the first frame: it starts the music asked for before, at its
+// volume and held if the player is away, and plays what comes after.
+TEST(RecordingAudioTest, ADeviceAttachedLaterTakesUpTheMusicAsItStands) {
+    FileUtils::instance().setSearchRoots({NIMBOLARK_SOURCE_DIR});
+    struct Case {
+        bool stopped, paused;
+        std::vector<std::string> asked;
+    };
+    for (const Case& c :
+         {Case{false, false, {"music res/music/hills.ogg 50", "play res/sound/click.mp3"}},
+          Case{false, true, {"music res/music/hills.ogg 50", "paused", "play res/sound/click.mp3"}},
+          Case{true, false, {"play res/sound/click.mp3"}}}) {
+        RecordingAudio recording({});
+        ASSERT_TRUE(recording.playMusic("res/music/hills.ogg", 1));
+        recording.setMusicVolume(0.5f);
+        if (c.paused) recording.setMusicPaused(true);
+        if (c.stopped) recording.stopMusic();
+        ListingDevice device;
+        recording.attachDevice(&device);
+        recording.play("res/sound/click.mp3", false, 1, 0, 1);
+        EXPECT_EQ(device.asked, c.asked) << "stopped " << c.stopped << ", paused " << c.paused;
+    }
+}
