@@ -28,6 +28,12 @@ inline uint32_t blend(uint32_t src, uint32_t dst, uint32_t a) {
     return opaque | rb | g << 8;
 }
 
+// One colour with coverage a over a row of pixels (a dimming layer over the whole screen).
+PIXEL_LOOP void blendRow(uint32_t* row, size_t count, uint32_t fill, uint32_t a) {
+    for (size_t i = 0; i < count; ++i)
+        row[i] = blend(fill, row[i], a);
+}
+
 inline uint32_t tint(uint32_t texel, Color4B c) {
     return mul255(texel & 0xffu, c.r) | mul255((texel >> 8) & 0xffu, c.g) << 8 |
            mul255((texel >> 16) & 0xffu, c.b) << 16;
@@ -432,8 +438,7 @@ void SurfaceRenderer::fillRect(const Rect& quad, const AffineTransform& transfor
         if (color.a == 255)
             std::fill(row + x0, row + x1, fill);
         else
-            for (int x = x0; x < x1; ++x)
-                row[x] = blend(fill, row[x], color.a);
+            blendRow(row + x0, size_t(x1 - x0), fill, color.a);
     });
 }
 
