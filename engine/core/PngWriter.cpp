@@ -19,12 +19,11 @@ namespace {
 // The PNG bytes of tightly packed RGBA rows, or nothing with `error` set.
 std::unique_ptr<void, decltype(&std::free)> encodeRgba(const SDL_Surface* rgba, size_t& length,
                                                        std::string& error) {
-    std::unique_ptr<void, decltype(&std::free)> none(nullptr, std::free);
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> png(spng_ctx_new(SPNG_CTX_ENCODER),
                                                             spng_ctx_free);
     if (!png) {
         error = "out of memory";
-        return none;
+        return {nullptr, std::free};
     }
     spng_set_option(png.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_ihdr header{};

@@ -8,12 +8,13 @@
 
 namespace engine {
 
-#define NIMBOLARK_MIXER_FUNCTIONS(X)                                                               \
-    X(Init)                                                                                        \
-    X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk)              \
-        X(PlayChannelTimed) X(HaltChannel) X(Volume) X(SetPanning) X(LoadMUS) X(FreeMusic)         \
-            X(PlayingMusic) X(FadingMusic) X(FadeInMusic) X(FadeOutMusic) X(HaltMusic)             \
-                X(VolumeMusic) X(PauseMusic) X(ResumeMusic)
+// clang-format off
+#define NIMBOLARK_MIXER_FUNCTIONS(X)                                                        \
+    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels)                          \
+    X(LoadWAV_RW) X(FreeChunk) X(PlayChannelTimed) X(HaltChannel) X(Volume) X(SetPanning)   \
+    X(LoadMUS) X(FreeMusic) X(PlayingMusic) X(FadingMusic) X(FadeInMusic) X(FadeOutMusic)   \
+    X(HaltMusic) X(VolumeMusic) X(PauseMusic) X(ResumeMusic)
+// clang-format on
 
 struct MixerLibrary {
 #define NIMBOLARK_MIXER_POINTER(name) decltype(&Mix_##name) name;

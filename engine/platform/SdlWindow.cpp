@@ -2,9 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/core/PngDecoder.h"
+#include "engine/core/Texture.h"
 #include "engine/platform/PixelQuad.h"
 #include "engine/platform/RendererChoice.h"
 #include "engine/platform/SdlRenderer.h"
@@ -13,7 +12,6 @@
 
 #include <SDL.h>
 
-#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -120,15 +118,13 @@ void SdlWindow::toggleFullscreen() {
 }
 
 void SdlWindow::setIcon(const std::string& path) {
-    std::optional<std::string> bytes = readFile(path);
-    std::string error = "cannot read the file";
-    SDL_Surface* icon = bytes ? decodePng(*bytes, error) : nullptr;
-    if (!icon) {
-        log("the window icon %s cannot be read: %s", path.c_str(), error.c_str());
+    DecodedImage icon = decodeImage(path);
+    if (!icon.surface) {
+        log("the window icon %s cannot be read: %s", path.c_str(), icon.error.c_str());
         return;
     }
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
+    SDL_SetWindowIcon(window_, icon.surface);
+    SDL_FreeSurface(icon.surface);
 }
 
 void SdlWindow::setBackground(bool background,

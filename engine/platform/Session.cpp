@@ -3,10 +3,9 @@
 #include "engine/core/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "engine/core/PngDecoder.h"
 #include "engine/core/PngWriter.h"
+#include "engine/core/Texture.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/platform/FrameRenderer.h"
 #include "engine/platform/SdlControllers.h"
@@ -50,9 +49,7 @@ Scene* shownScene(Scene* scene) {
 
 // Whether the PNG file at `path` decodes to a picture of the surface's size.
 bool readsBack(const std::string& path, const SDL_Surface* surface) {
-    std::optional<std::string> bytes = readFile(path);
-    std::string error;
-    SDL_Surface* back = bytes ? decodePng(*bytes, error) : nullptr;
+    SDL_Surface* back = decodeImage(path).surface;
     bool same = back && back->w == surface->w && back->h == surface->h;
     SDL_FreeSurface(back);
     return same;

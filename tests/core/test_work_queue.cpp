@@ -23,9 +23,12 @@ class HeldQueue : public ::testing::Test {
             held.push_back(WorkQueue::post([this] {
                 std::unique_lock<std::mutex> lock(gate);
                 running = std::max(running, ++started);
+                begun.notify_all();
                 opened.wait(lock, [this] { return isOpen; });
                 --started;
             }));
+        std::unique_lock<std::mutex> lock(gate); // a thread of the queue holds the first
+        begun.wait(lock, [this] { return started > 0; });
     }
     void open() {
         {
@@ -41,7 +44,7 @@ class HeldQueue : public ::testing::Test {
     }
 
     std::mutex gate;
-    std::condition_variable opened;
+    std::condition_variable begun, opened;
     bool isOpen = false;
     int started = 0, running = 0;
     std::vector<std::shared_ptr<WorkQueue::Task>> held;
