@@ -2,8 +2,8 @@
 // back and forth near its start, drawn and presented at 1280x720 and 1920x1080 into a window
 // of SDL's offscreen video driver (its surface stands for the screen) by each renderer the
 // window can use there: SDL's software renderer (the window's until the software renderer drew
-// into the window's own surface) and the software renderer. Also the first frame, when
-// nothing is scaled yet.
+// into the window's own surface) and the software renderer. Also the ghost standing still, and
+// the first frame, when nothing is scaled yet.
 #include "engine/core/AnimationCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -82,16 +82,25 @@ class OffscreenWindow {
     SDL_Window* window_ = nullptr;
 };
 
-// As the window draws: the frame's calls recorded, then drawn whole.
-void drawFrame(FrameRenderer& renderer) {
-    Director& director = Director::instance();
-    renderer.beginFrame(director.getVisibleSize().height);
-    FrameRecording frame;
-    frame.begin(renderer.visibleRect());
-    director.drawScene(frame);
-    renderer.drawFrame(frame);
-    renderer.present();
-}
+// As the window draws: the frame's calls recorded, then drawn where they differ from those of
+// the frame before, if there is one.
+class Frames {
+  public:
+    void draw(FrameRenderer& renderer) {
+        Director& director = Director::instance();
+        renderer.beginFrame(director.getVisibleSize().height);
+        next_.begin(renderer.visibleRect());
+        director.drawScene(next_);
+        std::swap(next_, shown_);
+        renderer.drawFrame(shown_, any_ ? &next_ : nullptr);
+        renderer.present();
+        any_ = true;
+    }
+
+  private:
+    FrameRecording shown_, next_;
+    bool any_ = false;
+};
 
 // Walks two seconds to the right and two back, over and over.
 void walk(PlayScene* play, unsigned frame) {
@@ -111,26 +120,38 @@ void setUp(benchmark::State& state, PlayScene*& play, std::unique_ptr<FrameRende
 
 } // namespace
 
-static void BM_WindowFrame(benchmark::State& state) {
+// `moving`: the ghost walks (the whole picture scrolls), or it stands (only what is animated
+// changes).
+static void windowFrames(benchmark::State& state, bool moving) {
     OffscreenWindow window(int(state.range(1)), int(state.range(2)));
     PlayScene* play = nullptr;
     std::unique_ptr<FrameRenderer> renderer;
     setUp(state, play, renderer, window);
     if (!renderer) return;
     Director& director = Director::instance();
+    Frames frames;
     unsigned frame = 0;
     for (; frame < 240; ++frame) { // a walk there and back: what it shows is scaled once
         walk(play, frame);
         director.mainLoop();
-        drawFrame(*renderer);
+        frames.draw(*renderer);
     }
+    if (!moving) play->onKeyReleased(KeyCode::LEFT_ARROW);
     for (auto _ : state) {
-        walk(play, frame++);
+        if (moving) walk(play, frame++);
         director.mainLoop();
-        drawFrame(*renderer);
+        frames.draw(*renderer);
     }
     renderer.reset();
     director.reset();
+}
+
+static void BM_WindowFrame(benchmark::State& state) {
+    windowFrames(state, true);
+}
+
+static void BM_StillWindowFrame(benchmark::State& state) {
+    windowFrames(state, false);
 }
 
 static void BM_FirstWindowFrame(benchmark::State& state) {
@@ -145,7 +166,7 @@ static void BM_FirstWindowFrame(benchmark::State& state) {
         renderer.reset(); // a window has one renderer at a time
         renderer = window.renderer(Kind(state.range(0)), error);
         state.ResumeTiming();
-        drawFrame(*renderer);
+        Frames().draw(*renderer);
     }
     renderer.reset();
     Director::instance().reset();
@@ -160,4 +181,5 @@ static void windowSizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_WindowFrame)->Apply(windowSizes);
+BENCHMARK(BM_StillWindowFrame)->Apply(windowSizes);
 BENCHMARK(BM_FirstWindowFrame)->Apply(windowSizes);

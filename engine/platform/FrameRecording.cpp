@@ -49,4 +49,17 @@ bool FrameRecording::operator==(const FrameRecording& other) const {
     return visible_ == other.visible_ && calls_ == other.calls_;
 }
 
+bool FrameRecording::forEachChange(
+    const FrameRecording& last,
+    const std::function<void(const Rect&, const AffineTransform&)>& changed) const {
+    if (visible_ != last.visible_ || calls_.size() != last.calls_.size()) return false;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        const Call &now = calls_[i], &before = last.calls_[i];
+        if (now == before) continue;
+        changed(before.quad.quad, before.transform);
+        changed(now.quad.quad, now.transform);
+    }
+    return true;
+}
+
 } // namespace engine

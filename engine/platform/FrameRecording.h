@@ -1,10 +1,12 @@
 #pragma once
 // The draw calls of one frame, recorded instead of drawn: a window compares a frame with the
-// one it showed last and draws it only when they differ. Textures are held while recorded, so
-// a texture freed in between cannot come back at the same address and pass as unchanged.
+// one it showed last and draws it only when they differ, and then only where they differ. Textures
+// are held while recorded, so a texture freed in between cannot come back at the same address and
+// pass as unchanged.
 #include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -21,6 +23,12 @@ class FrameRecording : public Renderer {
     void replay(Renderer& target) const;
     // The same calls with the same arguments, in the same order, over the same visible area.
     bool operator==(const FrameRecording& other) const;
+    // When `last` has as many calls over the same visible area: calls changed(rect, transform)
+    // for the rectangle of each call that differs from the one at its place in the other frame,
+    // and for that one, and answers true. Otherwise false, calling nothing.
+    bool
+    forEachChange(const FrameRecording& last,
+                  const std::function<void(const Rect&, const AffineTransform&)>& changed) const;
 
   private:
     struct Call {

@@ -17,6 +17,16 @@ inline Rect visibleDesignRect(int pixelWidth, int pixelHeight, float designHeigh
     return Rect(0, 0, float(pixelWidth) / scale, float(pixelHeight) / scale);
 }
 
+// A box of whole pixels, from (x0, y0) up to but not including (x1, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    bool contains(const PixelBox& b) const {
+        return x0 <= b.x0 && y0 <= b.y0 && x1 >= b.x1 && y1 >= b.y1;
+    }
+    bool operator==(const PixelBox&) const = default;
+};
+
 struct PixelQuad {
     // Bottom-left, bottom-right, top-right, top-left of the quad in its node's space.
     Vec2 corners[4];

@@ -163,14 +163,14 @@ size_t ScaledCopies::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-ScaledCopies::Clip ScaledCopies::clipOf(const BoxedQuad& quad, const SDL_Surface* target) {
-    return {std::max(quad.x, 0), std::max(quad.y, 0), std::min(quad.x + quad.width, target->w),
-            std::min(quad.y + quad.height, target->h)};
+PixelBox ScaledCopies::clipOf(const BoxedQuad& quad, const PixelBox& area) {
+    return {std::max(quad.x, area.x0), std::max(quad.y, area.y0),
+            std::min(quad.x + quad.width, area.x1), std::min(quad.y + quad.height, area.y1)};
 }
 
 template <class Visit>
-void ScaledCopies::forEachPlace(const BoxedQuad& quad, const Clip& clip, Visit visit) {
-    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+void ScaledCopies::forEachPlace(const BoxedQuad& quad, const PixelBox& clip, Visit visit) {
+    if (clip.empty()) return;
     for (int py = (clip.y0 - quad.y) / pieceSize; py <= (clip.y1 - 1 - quad.y) / pieceSize; ++py)
         for (int px = (clip.x0 - quad.x) / pieceSize; px <= (clip.x1 - 1 - quad.x) / pieceSize;
              ++px)
@@ -178,7 +178,7 @@ void ScaledCopies::forEachPlace(const BoxedQuad& quad, const Clip& clip, Visit v
 }
 
 template <class Visit>
-void ScaledCopies::forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit) {
+void ScaledCopies::forEachPiece(const BoxedQuad& quad, const PixelBox& clip, Visit visit) {
     makeMissingPieces(quad, clip);
     forEachPlace(quad, clip, [&](int px, int py) {
         Piece& piece = pieces_.get(keyOf(quad, px, py), [&] { return makePiece(quad, px, py); });
@@ -188,7 +188,7 @@ void ScaledCopies::forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit v
 
 // A picture coming into view whole (a background at the first frame) has many pieces to make:
 // they are made on all cores, from its whole pixels, which other threads may read.
-void ScaledCopies::makeMissingPieces(const BoxedQuad& quad, const Clip& clip) {
+void ScaledCopies::makeMissingPieces(const BoxedQuad& quad, const PixelBox& clip) {
     constexpr size_t many = 8;
     size_t places = 0;
     forEachPlace(quad, clip, [&](int, int) { ++places; });
@@ -210,17 +210,17 @@ void ScaledCopies::makeMissingPieces(const BoxedQuad& quad, const Clip& clip) {
 }
 
 void ScaledCopies::draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target,
-                        const Occlusion* hidden, int draw) {
+                        const PixelBox& area, const Occlusion* hidden, int draw) {
     if (swapRedBlue_) std::swap(color.r, color.b);
-    Clip clip = clipOf(quad, target);
+    PixelBox clip = clipOf(quad, area);
     forEachPiece(quad, clip, [&](const Piece& piece, int left, int top) {
         drawPiece(piece, left, top, clip, color, target, hidden, draw);
     });
 }
 
-void ScaledCopies::noteHidden(const BoxedQuad& quad, const SDL_Surface* target, int draw,
+void ScaledCopies::noteHidden(const BoxedQuad& quad, const PixelBox& area, int draw,
                               Occlusion& hidden) {
-    Clip clip = clipOf(quad, target);
+    PixelBox clip = clipOf(quad, area);
     forEachPiece(quad, clip, [&](const Piece& piece, int left, int top) {
         if (piece.opaque)
             hidden.hide(std::max(left, clip.x0), std::max(top, clip.y0),
@@ -229,9 +229,9 @@ void ScaledCopies::noteHidden(const BoxedQuad& quad, const SDL_Surface* target, 
     });
 }
 
-bool ScaledCopies::hidesAll(const BoxedQuad& quad, const SDL_Surface* target) {
-    Clip clip = clipOf(quad, target);
-    if (clip.x0 > 0 || clip.y0 > 0 || clip.x1 < target->w || clip.y1 < target->h) return false;
+bool ScaledCopies::hidesAll(const BoxedQuad& quad, const PixelBox& area) {
+    PixelBox clip = clipOf(quad, area);
+    if (clip != area) return false;
     bool opaque = true;
     forEachPiece(quad, clip,
                  [&](const Piece& piece, int, int) { opaque = opaque && piece.opaque; });
@@ -313,7 +313,7 @@ ScaledCopies::Piece ScaledCopies::makePiece(const BoxedQuad& q, int pieceX, int 
     return piece;
 }
 
-PIXEL_LOOP void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const Clip& clip,
+PIXEL_LOOP void ScaledCopies::drawPiece(const Piece& piece, int left, int top, const PixelBox& clip,
                                         Color4B color, SDL_Surface* target, const Occlusion* hidden,
                                         int draw) {
     bool untinted = color.r == 255 && color.g == 255 && color.b == 255;

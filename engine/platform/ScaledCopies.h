@@ -8,6 +8,7 @@
 #include "engine/platform/FrameCache.h"
 #include "engine/platform/Occlusion.h"
 #include "engine/platform/PixelMath.h"
+#include "engine/platform/PixelQuad.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,15 +31,15 @@ class ScaledCopies {
     // `swapRedBlue`: the target keeps blue in the lowest byte (the textures keep red there).
     explicit ScaledCopies(bool swapRedBlue) : swapRedBlue_(swapRedBlue) {}
 
-    // Draws the quad over an opaque 32-bit target with tint and opacity `color`, leaving out
-    // what `hidden` says draws after number `draw` hide.
-    void draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target,
+    // Draws the quad over an opaque 32-bit target with tint and opacity `color`, inside `area`
+    // of it, leaving out what `hidden` says draws after number `draw` hide.
+    void draw(const BoxedQuad& quad, Color4B color, SDL_Surface* target, const PixelBox& area,
               const Occlusion* hidden = nullptr, int draw = 0);
-    // Whether the quad, drawn untinted, hides every pixel of the target.
-    bool hidesAll(const BoxedQuad& quad, const SDL_Surface* target);
-    // Notes in `hidden` the pixels of the target that the quad, drawn untinted as draw number
+    // Whether the quad, drawn untinted, hides every pixel of `area`.
+    bool hidesAll(const BoxedQuad& quad, const PixelBox& area);
+    // Notes in `hidden` the pixels of `area` that the quad, drawn untinted as draw number
     // `draw`, covers with opaque ones.
-    void noteHidden(const BoxedQuad& quad, const SDL_Surface* target, int draw, Occlusion& hidden);
+    void noteHidden(const BoxedQuad& quad, const PixelBox& area, int draw, Occlusion& hidden);
     // Once a frame: drops the pieces not drawn for a while.
     void endFrame();
     void forget(const Texture* texture);
@@ -58,9 +59,6 @@ class ScaledCopies {
         std::vector<int> rowStarts; // each row's first run; one more for the end
         bool opaque = true;         // every pixel
     };
-    struct Clip {
-        int x0, y0, x1, y1;
-    };
     struct Key {
         const Texture* texture;
         int minU, minV, maxU, maxV;
@@ -75,16 +73,17 @@ class ScaledCopies {
     static Key keyOf(const BoxedQuad& quad, int pieceX, int pieceY);
     // Calls visit(pieceX, pieceY) for the places of the quad's pieces on the clip, top row first.
     template <class Visit>
-    static void forEachPlace(const BoxedQuad& quad, const Clip& clip, Visit visit);
+    static void forEachPlace(const BoxedQuad& quad, const PixelBox& clip, Visit visit);
     // Calls visit(piece, left, top) for the pieces of the quad on the target, top row first;
     // the missing ones are made first, side by side when there are many.
-    template <class Visit> void forEachPiece(const BoxedQuad& quad, const Clip& clip, Visit visit);
-    void makeMissingPieces(const BoxedQuad& quad, const Clip& clip);
-    static Clip clipOf(const BoxedQuad& quad, const SDL_Surface* target);
+    template <class Visit>
+    void forEachPiece(const BoxedQuad& quad, const PixelBox& clip, Visit visit);
+    void makeMissingPieces(const BoxedQuad& quad, const PixelBox& clip);
+    static PixelBox clipOf(const BoxedQuad& quad, const PixelBox& area);
     // From the texture's whole pixels `whole` when given (safe on any thread), else through it.
     Piece makePiece(const BoxedQuad& quad, int pieceX, int pieceY,
                     const SDL_Surface* whole = nullptr) const;
-    PIXEL_LOOP static void drawPiece(const Piece& piece, int left, int top, const Clip& clip,
+    PIXEL_LOOP static void drawPiece(const Piece& piece, int left, int top, const PixelBox& clip,
                                      Color4B color, SDL_Surface* target, const Occlusion* hidden,
                                      int draw);
 

@@ -224,9 +224,9 @@ bool SdlWindow::draw() {
     bool unchanged = next_ == shown_;
     std::swap(next_, shown_);
     if (unchanged && !redraw_) return false;
-    redraw_ = false;
     renderer_->beginFrame(designHeight);
-    renderer_->drawFrame(shown_);
+    renderer_->drawFrame(shown_, redraw_ ? nullptr : &next_); // next_ is now the frame before
+    redraw_ = false;
     renderer_->present();
     if (!shownOnce_) Texture::holdPacking(false); // the pictures drawn so far can pack now
     shownOnce_ = true;

@@ -93,21 +93,21 @@ struct Range {
     }
 };
 
-struct Bounds {
-    int y0, y1, x0, x1;
-};
-
-Bounds boundsOf(const PixelQuad& q, int width, int height) {
+// The whole pixels that the quad's bounding box touches, `grow` more on each side, inside `area`.
+PixelBox boundsOf(const PixelQuad& q, const PixelBox& area, int grow = 0) {
     Rect box = boundingBoxOf(q.corners);
-    auto clampTo = [](float v, int hi) { return int(std::clamp(v, 0.0f, float(hi))); };
-    return {clampTo(std::floor(box.getMinY()), height), clampTo(std::ceil(box.getMaxY()), height),
-            clampTo(std::floor(box.getMinX()), width), clampTo(std::ceil(box.getMaxX()), width)};
+    auto clampTo = [](float v, int lo, int hi) { return int(std::clamp(v, float(lo), float(hi))); };
+    return {clampTo(std::floor(box.getMinX()) - float(grow), area.x0, area.x1),
+            clampTo(std::floor(box.getMinY()) - float(grow), area.y0, area.y1),
+            clampTo(std::ceil(box.getMaxX()) + float(grow), area.x0, area.x1),
+            clampTo(std::ceil(box.getMaxY()) + float(grow), area.y0, area.y1)};
 }
 
-// Calls row(y, x0, x1) for every row of pixels y whose centres from x0 to x1 lie in the quad.
+// Calls row(y, x0, x1) for every row of pixels y in `area` whose centres from x0 to x1 lie in
+// the quad.
 template <class Row>
-void forEachRow(const QuadMapping& m, const PixelQuad& q, int width, int height, Row row) {
-    Bounds b = boundsOf(q, width, height);
+void forEachRow(const QuadMapping& m, const PixelQuad& q, const PixelBox& area, Row row) {
+    PixelBox b = boundsOf(q, area);
     if (m.sy == 0 && m.tx == 0) { // upright: the same pixels on every row
         int x0 = b.x0, x1 = b.x1, y0 = b.y0, y1 = b.y1;
         Range(m.s0, m.sx, 0).clip(0, x0, x1);
@@ -228,13 +228,6 @@ bool nearZero(float v) {
 // The largest side of a box drawn through scaled copies (only its pieces on screen are made).
 constexpr int largestBox = 1 << 15;
 
-struct PixelBox {
-    int x0, y0, x1, y1;
-    bool covers(const SDL_Surface* s) const {
-        return x0 <= 0 && y0 <= 0 && x1 >= s->w && y1 >= s->h;
-    }
-};
-
 // An upright quad (maybe mirrored or turned by quarter turns) covers the pixels whose centres
 // lie inside it; nothing for any other quad.
 std::optional<PixelBox> uprightBox(const PixelQuad& q) {
@@ -245,6 +238,35 @@ std::optional<PixelBox> uprightBox(const PixelQuad& q) {
     Rect box = boundingBoxOf(q.corners);
     return PixelBox{firstPixelFrom(box.getMinX()), firstPixelFrom(box.getMinY()),
                     firstPixelFrom(box.getMaxX()), firstPixelFrom(box.getMaxY())};
+}
+
+// The smallest box holding them all.
+PixelBox unionOf(const std::vector<PixelBox>& boxes) {
+    PixelBox all = boxes.front();
+    for (const PixelBox& b : boxes)
+        all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1),
+               std::max(all.y1, b.y1)};
+    return all;
+}
+
+bool touch(const PixelBox& a, const PixelBox& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// Boxes that overlap or touch become the box holding both, until none do: no pixel is drawn
+// twice.
+void mergeTouching(std::vector<PixelBox>& boxes) {
+    for (size_t i = 0; i < boxes.size();) {
+        auto other = std::find_if(boxes.begin() + long(i) + 1, boxes.end(),
+                                  [&](const PixelBox& b) { return touch(boxes[i], b); });
+        if (other == boxes.end()) {
+            ++i;
+            continue;
+        }
+        boxes[i] = unionOf({boxes[i], *other});
+        boxes.erase(other);
+        i = 0; // the grown box may touch one passed over
+    }
 }
 
 } // namespace
@@ -300,8 +322,10 @@ SurfaceRenderer::~SurfaceRenderer() {
 }
 
 void SurfaceRenderer::beginFrame(float designHeight) {
-    copies_.endFrame();
-    regions_.endFrame();
+    // The caches count the frames drawn whole: what a part redrawn does not show stays kept.
+    if (!drewPart_) copies_.endFrame(), regions_.endFrame();
+    drewPart_ = false;
+    keptFrame_ = showsFrame_, showsFrame_ = nullptr;
     if (window_) {
         // A resize makes a new surface; one in another layout is not drawn on.
         target_ = SDL_GetWindowSurface(window_);
@@ -309,35 +333,73 @@ void SurfaceRenderer::beginFrame(float designHeight) {
     }
     if (!target_) return;
     scale_ = designHeight > 0 ? float(target_->h) / designHeight : 1;
+    clip_ = {0, 0, target_->w, target_->h};
+    drawnAreas_.assign(1, clip_);
     pendingFill_ = opaque;
     fillIsPending_ = true;
 }
 
-void SurfaceRenderer::drawFrame(const FrameRecording& frame) {
+void SurfaceRenderer::drawFrame(const FrameRecording& frame, const FrameRecording* last) {
     if (!target_) return;
-    hidden_.clear(target_->h);
-    lookingOver_ = true, draw_ = 0;
-    frame.replay(*this);
-    hidden_.settle();
-    lookingOver_ = false, draw_ = 0;
-    frame.replay(*this);
+    PixelBox whole = clip_;
+    drawnAreas_ = last && keptFrame_ == target_ ? changedAreas(frame, *last) : std::vector{whole};
+    drewPart_ = drawnAreas_.size() != 1 || drawnAreas_[0] != whole;
+    for (const PixelBox& area : drawnAreas_) {
+        clip_ = area;
+        pendingFill_ = opaque, fillIsPending_ = true; // each part starts black, as a frame does
+        hidden_.clear(target_->h);
+        lookingOver_ = true, draw_ = 0;
+        frame.replay(*this);
+        hidden_.settle();
+        lookingOver_ = false, draw_ = 0;
+        frame.replay(*this);
+        fillPending();
+    }
+    clip_ = whole;
     hidden_.clear(target_->h); // calls drawn outside a frame hide nothing
+    showsFrame_ = target_;
+}
+
+// The boxes of pixels that the calls in which `frame` and `last` differ touch, or the whole
+// target when they cannot be told apart call by call or when the boxes cover much of it.
+std::vector<PixelBox> SurfaceRenderer::changedAreas(const FrameRecording& frame,
+                                                    const FrameRecording& last) const {
+    const PixelBox whole{0, 0, target_->w, target_->h};
+    AffineTransform toPixels = designToPixels(scale_, target_->h);
+    std::vector<PixelBox> boxes;
+    bool comparable = frame.forEachChange(last, [&](const Rect& rect, const AffineTransform& t) {
+        // A pixel of slack for rounding and for scaled edges shading into their neighbours.
+        PixelBox box = boundsOf(pixelRect(rect, toPixels * t), whole, 1);
+        if (!box.empty()) boxes.push_back(box);
+    });
+    if (!comparable) return {whole};
+    mergeTouching(boxes);
+    constexpr size_t mostAreas = 8;
+    if (boxes.size() > mostAreas) boxes.assign(1, unionOf(boxes));
+    long long covered = 0;
+    for (const PixelBox& box : boxes)
+        covered += (long long)(box.x1 - box.x0) * (box.y1 - box.y0);
+    bool most = covered * 2 > (long long)target_->w * target_->h;
+    return most ? std::vector{whole} : boxes;
 }
 
 void SurfaceRenderer::fillPending() {
     if (!fillIsPending_) return;
     fillIsPending_ = false;
-    for (int y = 0; y < target_->h; ++y) {
+    for (int y = clip_.y0; y < clip_.y1; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
                                                 y * target_->pitch);
-        std::fill(row, row + target_->w, pendingFill_);
+        std::fill(row + clip_.x0, row + clip_.x1, pendingFill_);
     }
 }
 
 void SurfaceRenderer::present() {
     if (!window_ || !target_) return;
     fillPending();
-    SDL_UpdateWindowSurface(window_);
+    std::vector<SDL_Rect> rects;
+    for (const PixelBox& area : drawnAreas_)
+        rects.push_back({area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
 }
 
 SDL_Surface* SurfaceRenderer::readPixels() const {
@@ -381,7 +443,7 @@ void SurfaceRenderer::drawTexture(const TextureQuad& quad, const AffineTransform
     if (swapRedBlue_) std::swap(color.r, color.b);
     RowFunction drawRowOf = swapRedBlue_ ? rowFunction<true>(color) : rowFunction<false>(color);
     auto* pixels = static_cast<uint8_t*>(target_->pixels);
-    forEachRow(m, q, target_->w, target_->h, [&](int y, int x0, int x1) {
+    forEachRow(m, q, clip_, [&](int y, int x0, int x1) {
         drawRowOf(reinterpret_cast<uint32_t*>(pixels + y * target_->pitch) + x0, x1 - x0, src,
                   texels.at(x0, y), texels.perX, color);
     });
@@ -406,13 +468,13 @@ bool SurfaceRenderer::drawBoxed(const PixelQuad& q, BoxedQuad boxed, Color4B col
     bool plain = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
     if (lookingOver_) {
         // A picture over the whole screen is a background: nothing before it is drawn anyway.
-        if (plain && !box->covers(target_)) copies_.noteHidden(boxed, target_, draw_, hidden_);
+        if (plain && !box->contains(clip_)) copies_.noteHidden(boxed, clip_, draw_, hidden_);
         return true;
     }
-    if (fillIsPending_ && plain && box->covers(target_) && copies_.hidesAll(boxed, target_))
+    if (fillIsPending_ && plain && box->contains(clip_) && copies_.hidesAll(boxed, clip_))
         fillIsPending_ = false;
     fillPending();
-    copies_.draw(boxed, color, target_, hidden_.empty() ? nullptr : &hidden_, draw_);
+    copies_.draw(boxed, color, target_, clip_, hidden_.empty() ? nullptr : &hidden_, draw_);
     return true;
 }
 
@@ -423,7 +485,7 @@ void SurfaceRenderer::fillRect(const Rect& quad, const AffineTransform& transfor
     if (swapRedBlue_) std::swap(color.r, color.b);
     uint32_t fill = opaque | uint32_t(color.b) << 16 | uint32_t(color.g) << 8 | color.r;
     if (std::optional<PixelBox> box = uprightBox(q);
-        color.a == 255 && box && box->covers(target_)) {
+        color.a == 255 && box && box->contains(clip_)) {
         pendingFill_ = fill;
         fillIsPending_ = true;
         return;
@@ -433,7 +495,7 @@ void SurfaceRenderer::fillRect(const Rect& quad, const AffineTransform& transfor
     int pitch = target_->pitch;
     QuadMapping m(q);
     if (!m.valid) return;
-    forEachRow(m, q, target_->w, target_->h, [&](int y, int x0, int x1) {
+    forEachRow(m, q, clip_, [&](int y, int x0, int x1) {
         uint32_t* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
         if (color.a == 255)
             std::fill(row + x0, row + x1, fill);

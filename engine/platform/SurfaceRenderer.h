@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -35,8 +36,9 @@ class SurfaceRenderer : public FrameRenderer {
 
     // A window's surface is taken again at each frame (the window may have changed).
     void beginFrame(float designHeight) override;
-    // Looks over the frame's calls first, noting what opaque pieces of later ones hide.
-    void drawFrame(const FrameRecording& frame) override;
+    // Looks over the frame's calls first, noting what opaque pieces of later ones hide. Given
+    // the frame drawn last on this target, draws only the boxes of pixels where they differ.
+    void drawFrame(const FrameRecording& frame, const FrameRecording* last) override;
     void present() override;
     SDL_Surface* readPixels() const override;
     const char* name() const override { return "surface"; }
@@ -52,6 +54,8 @@ class SurfaceRenderer : public FrameRenderer {
     // The frame starts as one colour, written out only once something is drawn over part of
     // it: a full-screen fill or picture first (a scene's colour, a background) costs one pass.
     void fillPending();
+    std::vector<PixelBox> changedAreas(const FrameRecording& frame,
+                                       const FrameRecording& last) const;
 
     SDL_Surface* target_; // owned unless it is the window's
     SDL_Window* window_;
@@ -65,6 +69,13 @@ class SurfaceRenderer : public FrameRenderer {
     bool lookingOver_ = false;
     int draw_ = 0;
     Occlusion hidden_;
+    PixelBox clip_;                    // the pixels drawing may change
+    std::vector<PixelBox> drawnAreas_; // of the frame drawn, for present()
+    bool drewPart_ = false;            // drew only parts of the last frame
+    // The target when it shows the frame drawFrame() drew last, nothing after any other
+    // drawing; the same as it stood at beginFrame().
+    const SDL_Surface* showsFrame_ = nullptr;
+    const SDL_Surface* keptFrame_ = nullptr;
 };
 
 } // namespace engine

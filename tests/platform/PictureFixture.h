@@ -94,18 +94,20 @@ class PictureFixture : public ::testing::Test {
         } else
             renderer_ = engine::SdlRenderer::createOffscreen(width_, height_, error);
         ASSERT_TRUE(renderer_) << error;
+        shown_.reset();
         drawAgain();
     }
     // Draws the scene as it is now with the renderer of the last draw, as a window draws
-    // frame after frame.
+    // frame after frame (a window's surface only where the frame differs from the last).
     void drawAgain() {
         auto& director = engine::Director::instance();
         renderer_->beginFrame(director.getVisibleSize().height);
         if (kind_ == RendererKind::WindowSurface) {
-            engine::FrameRecording frame;
-            frame.begin(renderer_->visibleRect());
-            director.drawScene(frame);
-            renderer_->drawFrame(frame);
+            auto frame = std::make_unique<engine::FrameRecording>();
+            frame->begin(renderer_->visibleRect());
+            director.drawScene(*frame);
+            renderer_->drawFrame(*frame, shown_.get());
+            shown_ = std::move(frame);
         } else {
             director.drawScene(*renderer_);
         }
@@ -133,6 +135,7 @@ class PictureFixture : public ::testing::Test {
     }
 
     std::unique_ptr<engine::FrameRenderer> renderer_;
+    std::unique_ptr<engine::FrameRecording> shown_; // the window surface's last frame
     RendererKind kind_ = RendererKind::Surface;
     SDL_Surface* picture_ = nullptr;
     int width_ = 0, height_ = 0;
