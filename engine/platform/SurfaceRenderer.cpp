@@ -379,7 +379,7 @@ std::vector<PixelBox> SurfaceRenderer::changedAreas(const FrameRecording& frame,
     long long covered = 0;
     for (const PixelBox& box : boxes)
         covered += (long long)(box.x1 - box.x0) * (box.y1 - box.y0);
-    bool most = covered * 2 > (long long)target_->w * target_->h;
+    bool most = covered * 8 > (long long)target_->w * target_->h * 7;
     return most ? std::vector{whole} : boxes;
 }
 
