@@ -49,9 +49,7 @@ bool FrameRecording::operator==(const FrameRecording& other) const {
     return visible_ == other.visible_ && calls_ == other.calls_;
 }
 
-bool FrameRecording::forEachChange(
-    const FrameRecording& last,
-    const std::function<void(const Rect&, const AffineTransform&)>& changed) const {
+bool FrameRecording::forEachChange(const FrameRecording& last, const CallPlace& changed) const {
     if (visible_ != last.visible_ || calls_.size() != last.calls_.size()) return false;
     for (size_t i = 0; i < calls_.size(); ++i) {
         const Call &now = calls_[i], &before = last.calls_[i];

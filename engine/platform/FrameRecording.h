@@ -1,8 +1,8 @@
 #pragma once
 // The draw calls of one frame, recorded instead of drawn: a window compares a frame with the
-// one it showed last and draws it only when they differ, and then only where they differ. Textures
-// are held while recorded, so a texture freed in between cannot come back at the same address and
-// pass as unchanged.
+// one it showed last and draws it only when they differ, and then only where they differ.
+// Textures are held while recorded, so a texture freed in between cannot come back at the same
+// address and pass as unchanged.
 #include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
 
@@ -26,9 +26,8 @@ class FrameRecording : public Renderer {
     // When `last` has as many calls over the same visible area: calls changed(rect, transform)
     // for the rectangle of each call that differs from the one at its place in the other frame,
     // and for that one, and answers true. Otherwise false, calling nothing.
-    bool
-    forEachChange(const FrameRecording& last,
-                  const std::function<void(const Rect&, const AffineTransform&)>& changed) const;
+    using CallPlace = std::function<void(const Rect&, const AffineTransform&)>;
+    bool forEachChange(const FrameRecording& last, const CallPlace& changed) const;
 
   private:
     struct Call {

@@ -72,8 +72,9 @@ class SurfaceRenderer : public FrameRenderer {
     PixelBox clip_;                    // the pixels drawing may change
     std::vector<PixelBox> drawnAreas_; // of the frame drawn, for present()
     bool drewPart_ = false;            // drew only parts of the last frame
-    // The target when it shows the frame drawFrame() drew last, nothing after any other
-    // drawing; the same as it stood at beginFrame().
+    // The target, while its pixels are those of the frame drawFrame() drew last: cleared when
+    // a frame begins, so drawing without drawFrame() (a screenshot) leaves it cleared; and what
+    // it was when this frame began.
     const SDL_Surface* showsFrame_ = nullptr;
     const SDL_Surface* keptFrame_ = nullptr;
 };
