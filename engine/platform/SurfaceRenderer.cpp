@@ -372,15 +372,19 @@ std::vector<PixelBox> SurfaceRenderer::changedAreas(const FrameRecording& frame,
         PixelBox box = boundsOf(pixelRect(rect, toPixels * t), whole, 1);
         if (!box.empty()) boxes.push_back(box);
     });
-    if (!comparable) return {whole};
+    auto pixels = [](const PixelBox& b) { return (long long)(b.x1 - b.x0) * (b.y1 - b.y0); };
+    auto most = [&](long long covered) { return covered * 8 > pixels(whole) * 7; };
+    // A scrolled view changes the background, whose box is the screen: no merging then.
+    if (!comparable ||
+        std::any_of(boxes.begin(), boxes.end(), [&](const PixelBox& b) { return most(pixels(b)); }))
+        return {whole};
     mergeTouching(boxes);
     constexpr size_t mostAreas = 8;
     if (boxes.size() > mostAreas) boxes.assign(1, unionOf(boxes));
     long long covered = 0;
     for (const PixelBox& box : boxes)
-        covered += (long long)(box.x1 - box.x0) * (box.y1 - box.y0);
-    bool most = covered * 8 > (long long)target_->w * target_->h * 7;
-    return most ? std::vector{whole} : boxes;
+        covered += pixels(box);
+    return most(covered) ? std::vector{whole} : boxes;
 }
 
 void SurfaceRenderer::fillPending() {
